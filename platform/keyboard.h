@@ -1,0 +1,74 @@
+// Keyboard, time, the 60-second event, beep and the random generator.
+//
+// A key is one byte, a zero byte and a code for a special key, or the two bytes of a typed
+// double-byte character. Reads that wait and reads that only check are different calls: the
+// headless backend hands script keys to waiting reads only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc98 {
+
+// Special key codes, after a zero byte.
+enum KeyCode : unsigned char {
+  kF1 = 59,        // f.1 .. f.10 are 59..68
+  kShiftF1 = 84,   // Shift+f.1 .. Shift+f.10 are 84..93
+  kHomeClr = 71,
+  kUp = 72,
+  kRollDown = 73,  // previous rows
+  kLeft = 75,
+  kRight = 77,
+  kHelp = 79,
+  kDown = 80,
+  kRollUp = 81,    // next rows
+  kIns = 82,
+  kDel = 83,
+};
+constexpr char kEsc = 0x1B;
+constexpr char kReturn = 0x0D;
+constexpr char kTab = 0x09;
+constexpr char kBackspace = 0x08;
+
+// The bytes of a special key.
+std::string SpecialKey(unsigned char code);
+
+// Waits for a key and takes it.
+std::string WaitKey();
+// Waits for a key or for the 60-second event, when it is on; "" means the event is due (and has
+// been taken: the next period starts).
+std::string WaitKeyOrEvent();
+// Waits up to ms milliseconds for a key without taking it. True when a key is waiting.
+bool WaitKeyFor(int ms);
+// Takes a key when one is waiting, else "" at once (the busy program's ESC test).
+std::string CheckKey();
+// Drops every waiting key.
+void FlushKeys();
+// Puts a key into the queue (backends, tests).
+void QueueKey(const std::string& key);
+
+// The 60-second event: switching it on starts its period afresh.
+void SetMinuteEvent(bool on);
+// True, once, when the event is due; only the program's own serving points ask.
+bool MinuteEventDue();
+
+// Lets ms milliseconds pass.
+void Sleep(int ms);
+
+// Local date and time.
+struct DateTime {
+  int year, month, day, hour, minute, second;
+};
+DateTime Now();
+// Seconds since midnight, with fractions (BASIC's TIMER).
+double SecondsSinceMidnight();
+
+// A short non-blocking beep. Tests count them.
+void Beep();
+uint32_t BeepCount();
+
+// The random generator: values from 0 up to but excluding 1.
+void Randomize(double seed);
+float Rnd();
+
+}  // namespace pc98

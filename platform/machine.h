@@ -1,0 +1,108 @@
+// The machine: the screen, keyboard and clock state that every program of a run shares.
+//
+// It lives in one memory-mapped file named by PC98_MACHINE. The first program of a run creates it
+// and every child attaches to the same file, so a child's picture stays on the screen after the
+// child ends and all programs read one keyboard. Besides the programs, only the display backend
+// touches it: it reads the planes and writes the key queue.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace pc98 {
+
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 400;
+constexpr int kDrives = 26;
+constexpr int kDirLength = 68;  // a DOS current directory, "\" and up to 64 bytes, zero-ended
+constexpr int kKeyQueueSize = 256;
+
+// What a text cell holds of a character.
+enum class Half : uint8_t { kSingle = 0, kLeft = 1, kRight = 2 };
+
+struct Cell {
+  uint8_t byte;  // the character's byte (lead byte in a left half, trail byte in a right half)
+  Half half;
+  uint8_t attr;  // colour 0-7, + 8 reverse, + 16 blink
+  uint8_t unused;
+};
+
+enum class Display : uint32_t { kWindow = 0, kHeadless = 1 };
+
+struct Machine {
+  uint32_t magic;
+  uint32_t version;
+  Display display;
+  std::atomic<uint32_t> poweredOff;  // 1 once the machine is switched off: programs end with 3
+
+  // Text screen.
+  Cell text[kRows][kColumns];
+  int32_t cursorRow;  // 1-based
+  int32_t cursorCol;  // 1-based; 81 never happens: a print that ends in 80 leaves wrapPending
+  uint8_t wrapPending;
+  uint8_t cursorVisible;
+  uint8_t cursorFrom;  // cell lines of the cursor block, 0-15
+  uint8_t cursorTo;
+  int32_t scrollTop;  // the scroll window, rows scrollTop..scrollBottom
+  int32_t scrollBottom;
+  int32_t rowCount;  // 25, or 20 with 20-dot rows
+  uint8_t textAttr;  // the colour new text is printed in
+  uint8_t functionKeyLine;
+  uint8_t reserved0[2];
+
+  // Graphics: two pages of palette indexes and the palette of 12-bit GRB values.
+  uint8_t activePage;
+  uint8_t displayedPage;
+  uint8_t reserved1[2];
+  uint16_t palette[16];
+  uint8_t pages[2][kScreenHeight][kScreenWidth];
+
+  // DOS: the current directory of each drive, lasting across the programs of one run.
+  char currentDir[kDrives][kDirLength];
+  uint8_t currentDrive;  // 0 = A:
+  uint8_t reserved2[3];
+
+  // Key queue: the backend produces, the running program consumes.
+  std::atomic<uint32_t> keyHead;  // next byte to read
+  std::atomic<uint32_t> keyTail;  // next byte to write
+  uint8_t keys[kKeyQueueSize];
+
+  // Time: headless runs keep a virtual clock here, in milliseconds since the run's start.
+  int64_t clockBase;  // seconds since the epoch, local time, at the run's start
+  std::atomic<int64_t> virtualMs;
+
+  // Headless key script: the next event to run, and the time still to wait before it.
+  int32_t scriptPos;
+  int32_t scriptWaitLeft;
+
+  // Counters and flags tests read back.
+  std::atomic<uint32_t> beeps;
+  uint8_t frontEndOn;  // the input front end's state (host input method on)
+  uint8_t reserved3[3];
+  std::atomic<uint32_t> frontEndCalls;
+  uint32_t runOwnerPid;  // the process that created the machine
+  char exchangeDir[512];  // host folder made for the run's B: drive, removed at its end ("" none)
+};
+
+// The machine of this process (attached by StartProgram, created when there is none).
+Machine& machine();
+
+// Attaches to the machine named in PC98_MACHINE, or creates one and names it there. Returns true
+// when this process created it (the first program of the run).
+bool AttachMachine();
+
+// True when this process created the machine.
+bool OwnsMachine();
+
+// Host path of the machine file.
+const std::string& MachinePath();
+
+// Ends this program at once because the machine has been switched off (exit status 3).
+[[noreturn]] void PowerOffExit();
+
+constexpr int kPowerOffStatus = 3;
+
+}  // namespace pc98

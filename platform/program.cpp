@@ -1,0 +1,47 @@
+#include "platform/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "platform/window.h"
+
+namespace pc98 {
+namespace {
+
+std::string tail;
+
+}  // namespace
+
+void StartProgram(int argc, char** argv) {
+  bool first = AttachMachine();
+  if (machine().poweredOff) PowerOffExit();
+  tail.clear();
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  InitDos(argc > 0 ? argv[0] : "");
+  if (first && machine().display == Display::kWindow && !StartWindow()) {
+    std::fprintf(stderr,
+                 "%s: no window can be opened (no display); run headless with "
+                 "PC98_DISPLAY=headless PC98_KEYS=script\n",
+                 argc > 0 ? argv[0] : "zemo2");
+    std::exit(1);
+  }
+}
+
+int EndProgram(int status) {
+  if (OwnsMachine()) {
+    StopWindow();
+    EndDos();
+  }
+  return status;
+}
+
+const std::string& CommandTail() {
+  return tail;
+}
+
+}  // namespace pc98

@@ -1,0 +1,19 @@
+// Start and end of a program of the system.
+#pragma once
+
+#include <string>
+
+namespace pc98 {
+
+// Attaches the machine (creating it for the first program of a run), starts the backend chosen
+// by PC98_DISPLAY and sets up the drives and the command tail. Call first in main.
+void StartProgram(int argc, char** argv);
+
+// Ends the program: the first program of the run also stops the backend and removes what the
+// run made. Returns status for main to return.
+int EndProgram(int status);
+
+// The program's command tail: its arguments joined by single blanks.
+const std::string& CommandTail();
+
+}  // namespace pc98

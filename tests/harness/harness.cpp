@@ -1,0 +1,166 @@
+#include "tests/harness/harness.h"
+
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace harness {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The programs' environment: the test's own, less what a run must not inherit, plus the run's.
+std::vector<std::string> Environment(const std::map<std::string, std::string>& set,
+                                     const std::vector<std::string>& unset) {
+  std::vector<std::string> out;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    std::string name = entry.substr(0, entry.find('='));
+    if (name == "PC98_MACHINE" || name == "ZEMO" || name == "TMP" || set.count(name)) continue;
+    bool dropped = false;
+    for (const auto& u : unset) dropped = dropped || u == name;
+    if (!dropped) out.push_back(entry);
+  }
+  for (const auto& [name, value] : set) out.push_back(name + "=" + value);
+  return out;
+}
+
+}  // namespace
+
+std::string BinDir() { return ZEMO_BIN_DIR; }
+
+Run::Run() {
+  std::string base = (fs::temp_directory_path() / "zemo-run-XXXXXX").string();
+  if (!mkdtemp(base.data())) std::abort();
+  root_ = base;
+  for (const char* d : {"a", "b", "snap"}) fs::create_directories(root_ + "/" + d);
+  env_["PC98_DISPLAY"] = "headless";
+  env_["PC98_CLOCK"] = "2026-12-21T10:00:00";
+  env_["PC98_SNAPSHOTS"] = Snapshots();
+  env_["PC98_PRINTER"] = PrinterFile();
+  env_["TEMP"] = Exchange();
+  env_["PC98_KEYS"] = root_ + "/keys.txt";
+}
+
+Run::~Run() {
+  std::error_code ec;
+  if (!std::getenv("ZEMO_KEEP_RUNS")) fs::remove_all(root_, ec);
+}
+
+int Run::Start(const std::string& program, std::string_view script,
+               const std::vector<std::string>& args) {
+  Write("keys.txt", script);
+  std::string path = BinDir() + "/" + program;
+  std::vector<std::string> argv_s{path};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_s = Environment(env_, unset_);
+  std::vector<char*> envp;
+  for (auto& e : env_s) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, DriveA().c_str());
+  std::string out = root_ + "/stdout.txt";
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WEXITSTATUS(status);
+}
+
+std::string Run::Read(const std::string& relative) const { return Slurp(root_ + "/" + relative); }
+
+bool Run::Exists(const std::string& relative) const { return fs::exists(root_ + "/" + relative); }
+
+void Run::Write(const std::string& relative, std::string_view bytes) const {
+  fs::path p = root_ + "/" + relative;
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Run::SnapText(const std::string& name) const {
+  return Slurp(Snapshots() + "/" + name + ".txt");
+}
+
+std::string Run::SnapRow(const std::string& name, int row) const {
+  std::istringstream in(SnapText(name));
+  std::string line;
+  for (int r = 1; std::getline(in, line); ++r) {
+    if (r == row) return line;
+  }
+  return "";
+}
+
+std::string Run::SnapAttr(const std::string& name) const {
+  return Slurp(Snapshots() + "/" + name + ".attr");
+}
+
+Picture Run::SnapGraphics(const std::string& name) const {
+  return ReadPng(Snapshots() + "/" + name + "-graphics.png");
+}
+
+Picture Run::SnapComposed(const std::string& name) const {
+  return ReadPng(Snapshots() + "/" + name + ".png");
+}
+
+std::string Run::Printer() const { return Slurp(PrinterFile()); }
+
+Picture ReadPng(const std::string& path) {
+  Picture pic;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return pic;
+  bool indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+  pic.width = static_cast<int>(image.width);
+  pic.height = static_cast<int>(image.height);
+  size_t n = static_cast<size_t>(pic.width) * pic.height;
+  if (indexed) {
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    std::vector<uint8_t> buf(n);
+    std::vector<uint8_t> map(3 * 256);
+    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, map.data())) return Picture{};
+    pic.dots.assign(buf.begin(), buf.end());
+    for (unsigned i = 0; i < image.colormap_entries; ++i) {
+      pic.palette.push_back(map[3 * i] << 16 | map[3 * i + 1] << 8 | map[3 * i + 2]);
+    }
+  } else {
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> buf(3 * n);
+    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return Picture{};
+    pic.dots.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      pic.dots[i] = buf[3 * i] << 16 | buf[3 * i + 1] << 8 | buf[3 * i + 2];
+    }
+  }
+  return pic;
+}
+
+}  // namespace harness

@@ -1,0 +1,78 @@
+// Runs the system's programs headless from a key script and reads back what they left: the
+// snapshots, the exchange files, the data drive and the printer stream.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harness {
+
+// A decoded picture: palette indexes (or RGB for a composed picture) and the palette.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> dots;      // index (indexed picture) or 0xRRGGBB (composed picture)
+  std::vector<uint32_t> palette;   // 0xRRGGBB of each index, for an indexed picture
+  uint32_t At(int x, int y) const { return dots[static_cast<size_t>(y) * width + x]; }
+};
+
+class Run {
+ public:
+  // A scratch run: folders for drive A: (the start directory), B: (the exchange directory), the
+  // snapshots and the printer file, under a new temporary folder removed at the end.
+  Run();
+  ~Run();
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  // Host folders of the run.
+  const std::string& root() const { return root_; }
+  std::string DriveA() const { return root_ + "/a"; }
+  std::string Exchange() const { return root_ + "/b"; }
+  std::string Snapshots() const { return root_ + "/snap"; }
+  std::string PrinterFile() const { return root_ + "/printer.out"; }
+
+  // Sets a variable of the programs' environment ("" value still sets it; Unset removes it).
+  void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
+  void UnsetEnv(const std::string& name) { env_.erase(name); unset_.push_back(name); }
+
+  // Runs a program of the build's bin folder with the key script (UTF-8, as the platform reads
+  // it) and the arguments; returns its exit status (128 + n for a signal).
+  int Start(const std::string& program, std::string_view script,
+            const std::vector<std::string>& args = {});
+
+  // Files of the run, by host path relative to root(), as bytes.
+  std::string Read(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+  void Write(const std::string& relative, std::string_view bytes) const;
+
+  // A snapshot's text plane (UTF-8 lines joined by "\n"), one row of it (1-based), its
+  // attributes, and its pictures.
+  std::string SnapText(const std::string& name) const;
+  std::string SnapRow(const std::string& name, int row) const;
+  std::string SnapAttr(const std::string& name) const;
+  Picture SnapGraphics(const std::string& name) const;
+  Picture SnapComposed(const std::string& name) const;
+
+  // What the programs wrote to their standard output, all runs of this Run together.
+  std::string Stdout() const { return Read("stdout.txt"); }
+
+  // The printer stream as bytes.
+  std::string Printer() const;
+
+ private:
+  std::string root_;
+  std::map<std::string, std::string> env_;
+  std::vector<std::string> unset_;
+};
+
+// The build's folder of programs.
+std::string BinDir();
+
+// Reads a PNG into a picture (palette indexes for an indexed PNG, else RGB). Empty on failure.
+Picture ReadPng(const std::string& path);
+
+}  // namespace harness

@@ -1,0 +1,71 @@
+// A small program of the run for the platform's tests. Its command tail is a list of steps
+// separated by ";": "key" waits for a key, "event" waits for a key or the minute event, "timed N"
+// waits N ms for a key, "check" checks for a key, "minute" switches the minute event on,
+// "print TEXT" prints at the cursor, "sleep N" lets N ms pass, "exit N" ends with status N,
+// "run COMMAND" runs a command line through the interpreter (its "|" become ";").
+// Each step that reads writes what it got to standard output, a line each.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/interpreter.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "platform/text.h"
+
+namespace {
+
+std::string Hex(const std::string& key) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : key) {
+    std::snprintf(buf, sizeof buf, "%02X", c);
+    out += buf;
+  }
+  return out.empty() ? "-" : out;
+}
+
+void Step(const std::string& step) {
+  std::string verb = step.substr(0, step.find(' '));
+  std::string arg = step.size() > verb.size() ? step.substr(verb.size() + 1) : "";
+  if (verb == "key") {
+    std::printf("key %s\n", Hex(pc98::WaitKey()).c_str());
+  } else if (verb == "event") {
+    std::string k = pc98::WaitKeyOrEvent();
+    std::printf("event %s at %.0f\n", Hex(k).c_str(), pc98::SecondsSinceMidnight());
+  } else if (verb == "timed") {
+    bool got = pc98::WaitKeyFor(std::atoi(arg.c_str()));
+    std::printf("timed %d at %.0f\n", got ? 1 : 0, pc98::SecondsSinceMidnight());
+  } else if (verb == "check") {
+    std::printf("check %s\n", Hex(pc98::CheckKey()).c_str());
+  } else if (verb == "minute") {
+    pc98::SetMinuteEvent(true);
+  } else if (verb == "print") {
+    pc98::Print(arg);
+  } else if (verb == "sleep") {
+    pc98::Sleep(std::atoi(arg.c_str()));
+  } else if (verb == "run") {
+    for (char& c : arg) c = c == '|' ? ';' : c;
+    bool started = pc98::RunCommand(arg);
+    std::printf("run %d\n", started ? 1 : 0);
+  } else if (verb == "exit") {
+    std::fflush(stdout);
+    std::exit(pc98::EndProgram(std::atoi(arg.c_str())));
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pc98::StartProgram(argc, argv);
+  std::string tail = pc98::CommandTail();
+  size_t start = 0;
+  while (start <= tail.size()) {
+    size_t end = tail.find(';', start);
+    if (end == std::string::npos) end = tail.size();
+    Step(tail.substr(start, end - start));
+    start = end + 1;
+  }
+  return pc98::EndProgram(0);
+}

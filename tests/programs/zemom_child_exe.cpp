@@ -1,0 +1,88 @@
+// A stand-in for the main program's children in the request-loop scenarios. Copied beside a copy
+// of zemo2 under a child's name (zemof, zemos, zemod, zemop), it reads the state file from the
+// exchange directory of its command tail, logs what it got, changes the record as the variable
+// ZEMOM_CHILD_<NAME> says ("rc=2,sc=6,us=0,xc=2,yc=2,ss=S,pf=12.5,dn=DEMO.ZE2") and writes the
+// exchange files back as the real child would: the state file (all but the print program) and,
+// for the drawing programs, the values file.
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/gen_zemo.h"
+#include "platform/program.h"
+
+namespace {
+
+std::string BaseName(const char* path) {
+  std::string p = path;
+  return p.substr(p.rfind('/') + 1);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+// A text field never assigned holds zero bytes.
+std::string Printable(std::string s) {
+  for (char& c : s) {
+    if (c == '\0') c = '.';
+  }
+  return s;
+}
+
+void Apply(const std::string& name, const std::string& value, ConditionRecord& r) {
+  const int n = std::atoi(value.c_str());
+  if (name == "rc") r.requestCode = static_cast<int16_t>(n);
+  if (name == "sc") r.screenContent = static_cast<int16_t>(n);
+  if (name == "us") r.unsavedChanges = static_cast<int16_t>(n);
+  if (name == "ss") r.solidStyle = value;
+  if (name == "dn") r.dataName = value;
+  if (name == "pf") r.printFrameX = static_cast<float>(std::atof(value.c_str()));
+  if (name == "xc" || name == "yc") {
+    (name == "xc" ? r.xPointCount : r.yPointCount) = static_cast<int16_t>(n);
+    xCoord.Resize(1, r.xPointCount);
+    columnMean.Resize(1, r.xPointCount);
+    yCoord.Resize(1, r.yPointCount);
+    rowMean.Resize(1, r.yPointCount);
+    for (int j = 0; j <= r.xPointCount; ++j) xCoord(0, j) = static_cast<float>(10 * j);
+    for (int j = 0; j <= r.yPointCount; ++j) yCoord(0, j) = static_cast<float>(10 * j);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pc98::StartProgram(argc, argv);
+  const std::string name = BaseName(argv[0]);
+  const std::string tail = pc98::CommandTail();
+  const std::string dir = name == "zemof" ? tail.substr(0, tail.find('/')) : tail;
+
+  SaveLoadState(dir, "LOAD", colourTable, conditionRecord, xCoord, yCoord, columnMean, rowMean);
+  ConditionRecord& r = conditionRecord;
+  if (const char* log = std::getenv("ZEMOM_CHILD_LOG")) {
+    std::ofstream out(log, std::ios::app);
+    out << name << " " << tail << " rc=" << r.requestCode << " sc=" << r.screenContent
+        << " us=" << r.unsavedChanges << " pf=" << r.printFrameX << " dn=" << Printable(r.dataName.Text())
+        << "\n";
+  }
+  if (const char* set = std::getenv(("ZEMOM_CHILD_" + Upper(name)).c_str())) {
+    std::stringstream items(set);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+      const size_t eq = item.find('=');
+      Apply(item.substr(0, eq), item.substr(eq + 1), r);
+    }
+  }
+  if (name == "zemos" || name == "zemod") {
+    gridValue.Resize(r.xPointCount, r.yPointCount);
+    SaveLoadGrid(dir, "SAVE", r.xPointCount, r.yPointCount, gridValue);
+  }
+  if (name != "zemop") {
+    SaveLoadState(dir, "SAVE", colourTable, r, xCoord, yCoord, columnMean, rowMean);
+  }
+  return pc98::EndProgram(0);
+}
