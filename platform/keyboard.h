@@ -12,8 +12,8 @@ namespace pc98 {
 
 // Special key codes, after a zero byte.
 enum KeyCode : unsigned char {
-  kF1 = 59,        // f.1 .. f.10 are 59..68
-  kShiftF1 = 84,   // Shift+f.1 .. Shift+f.10 are 84..93
+  kF1 = 59,       // f.1 .. f.10 are 59..68
+  kShiftF1 = 84,  // Shift+f.1 .. Shift+f.10 are 84..93
   kHomeClr = 71,
   kUp = 72,
   kRollDown = 73,  // previous rows
@@ -21,7 +21,7 @@ enum KeyCode : unsigned char {
   kRight = 77,
   kHelp = 79,
   kDown = 80,
-  kRollUp = 81,    // next rows
+  kRollUp = 81,  // next rows
   kIns = 82,
   kDel = 83,
 };

@@ -83,7 +83,7 @@ struct Machine {
   uint8_t frontEndOn;  // the input front end's state (host input method on)
   uint8_t reserved3[3];
   std::atomic<uint32_t> frontEndCalls;
-  uint32_t runOwnerPid;  // the process that created the machine
+  uint32_t runOwnerPid;   // the process that created the machine
   char exchangeDir[512];  // host folder made for the run's B: drive, removed at its end ("" none)
 };
 

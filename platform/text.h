@@ -60,6 +60,8 @@ struct CellText {
 CellText ReadCell(int row, int col);
 
 // True for a byte that starts a double-byte Shift-JIS character.
-constexpr bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool IsLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 }  // namespace pc98

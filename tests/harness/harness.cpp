@@ -1,9 +1,9 @@
 #include "tests/harness/harness.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,7 +45,9 @@ std::vector<std::string> Environment(const std::map<std::string, std::string>& s
 
 }  // namespace
 
-std::string BinDir() { return ZEMO_BIN_DIR; }
+std::string BinDir() {
+  return ZEMO_BIN_DIR;
+}
 
 Run::Run() {
   std::string base = (fs::temp_directory_path() / "zemo-run-XXXXXX").string();
@@ -94,9 +96,13 @@ int Run::Start(const std::string& program, std::string_view script,
   return WEXITSTATUS(status);
 }
 
-std::string Run::Read(const std::string& relative) const { return Slurp(root_ + "/" + relative); }
+std::string Run::Read(const std::string& relative) const {
+  return Slurp(root_ + "/" + relative);
+}
 
-bool Run::Exists(const std::string& relative) const { return fs::exists(root_ + "/" + relative); }
+bool Run::Exists(const std::string& relative) const {
+  return fs::exists(root_ + "/" + relative);
+}
 
 void Run::Write(const std::string& relative, std::string_view bytes) const {
   fs::path p = root_ + "/" + relative;
@@ -130,7 +136,9 @@ Picture Run::SnapComposed(const std::string& name) const {
   return ReadPng(Snapshots() + "/" + name + ".png");
 }
 
-std::string Run::Printer() const { return Slurp(PrinterFile()); }
+std::string Run::Printer() const {
+  return Slurp(PrinterFile());
+}
 
 Picture ReadPng(const std::string& path) {
   Picture pic;

@@ -14,8 +14,8 @@ namespace harness {
 struct Picture {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> dots;      // index (indexed picture) or 0xRRGGBB (composed picture)
-  std::vector<uint32_t> palette;   // 0xRRGGBB of each index, for an indexed picture
+  std::vector<uint32_t> dots;     // index (indexed picture) or 0xRRGGBB (composed picture)
+  std::vector<uint32_t> palette;  // 0xRRGGBB of each index, for an indexed picture
   uint32_t At(int x, int y) const { return dots[static_cast<size_t>(y) * width + x]; }
 };
 
@@ -37,7 +37,10 @@ class Run {
 
   // Sets a variable of the programs' environment ("" value still sets it; Unset removes it).
   void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
-  void UnsetEnv(const std::string& name) { env_.erase(name); unset_.push_back(name); }
+  void UnsetEnv(const std::string& name) {
+    env_.erase(name);
+    unset_.push_back(name);
+  }
 
   // Runs a program of the build's bin folder with the key script (UTF-8, as the platform reads
   // it) and the arguments; returns its exit status (128 + n for a signal).
