@@ -5,6 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/sjis.h"
 #include "platform/window.h"
 
 namespace pc98 {
@@ -17,11 +18,14 @@ std::string tail;
 void StartProgram(int argc, char** argv) {
   bool first = AttachMachine();
   if (machine().poweredOff) PowerOffExit();
-  tail.clear();
+  std::string host;
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+    if (i > 1) host += ' ';
+    host += argv[i];
   }
+  // Arguments arrive in the host's UTF-8; the programs read their tail as Shift-JIS.
+  tail.clear();
+  Utf8ToSjis(host, tail);
   InitDos(argc > 0 ? argv[0] : "");
   if (first && machine().display == Display::kWindow && !StartWindow()) {
     std::fprintf(stderr,

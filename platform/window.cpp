@@ -1,0 +1,342 @@
+#include "platform/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "platform/compose.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/window_keys.h"
+
+// The window runs on a thread of the first program of the run, and every SDL call is made on that
+// thread. The first program is often blocked for minutes in waitpid while a child draws, and the
+// window must go on showing the shared machine and queueing keys for the child meanwhile; only a
+// thread of its own can do that. The programs and the window meet only in the machine: the window
+// reads the screen and writes the key queue, which has one producer and one consumer.
+
+namespace pc98 {
+namespace {
+
+constexpr int kStartScale = 2;
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr Uint64 kBlinkMs = 500;      // blinking text and the cursor show and hide in turn
+constexpr Uint64 kSnapAfterMs = 250;  // a resize resting this long is snapped to a whole scale
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  std::vector<uint32_t> screen = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
+  std::vector<uint32_t> shown;  // the screen as last presented
+  bool redraw = true;           // the window lost its picture (exposed, resized)
+  KeyState keys;
+  Uint64 resizedAt = 0;  // when the window was last resized and not yet snapped, else 0
+  int textRectRow = 0;   // the cursor cell the input method's window was last placed at
+  int textRectCol = 0;
+};
+
+// Where the screen goes in the window: centred, at the largest whole scale that fits.
+struct Placement {
+  int scale;
+  SDL_Rect rect;
+};
+
+enum class State { kClosed, kOpening, kOpen };
+
+// Shared between the program's threads and the window thread.
+std::thread windowThread;
+std::atomic<bool> stopWanted{false};
+std::mutex shared;
+std::condition_variable sharedChanged;
+State state = State::kClosed;
+WindowFrame* captureTo = nullptr;  // a frame a caller waits for
+bool captured = false;
+
+void SetState(State s) {
+  std::lock_guard<std::mutex> hold(shared);
+  state = s;
+  sharedChanged.notify_all();
+}
+
+Placement Place(const Window& w) {
+  int width = kScreenWidth, height = kScreenHeight;
+  SDL_GetRendererOutputSize(w.renderer, &width, &height);
+  int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+  int shownWidth = kScreenWidth * scale, shownHeight = kScreenHeight * scale;
+  return {scale, {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight}};
+}
+
+// The start scale, made smaller when the display cannot hold it.
+int StartScale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return kStartScale;
+  int scale = kStartScale;
+  while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h))
+    --scale;
+  return scale;
+}
+
+void ShowKanaLock(const Window& w) {
+  SDL_SetWindowTitle(w.window,
+                     w.keys.kanaLock ? "ZEMO2 - F11 kana lock: ON" : "ZEMO2 - F11 kana lock: off");
+}
+
+bool Open(Window& w) {
+  // Ctrl+C in the terminal stops the programs as a signal, not as a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The screen has no place for text still being composed: the input method shows it itself.
+  SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  int scale = StartScale();
+  w.window = SDL_CreateWindow("ZEMO2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (!w.window) return false;
+  SDL_SetWindowMinimumSize(w.window, kScreenWidth, kScreenHeight);
+  w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!w.renderer) return false;
+  w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                kScreenWidth, kScreenHeight);
+  if (!w.texture) return false;
+  w.keys.jisLayout = HostLayoutIsJis();
+  // SDL starts with text input on; the front end decides.
+  SDL_StopTextInput();
+  w.keys.textInput = false;
+  ShowKanaLock(w);
+  return true;
+}
+
+void Close(Window& w) {
+  if (w.texture) SDL_DestroyTexture(w.texture);
+  if (w.renderer) SDL_DestroyRenderer(w.renderer);
+  if (w.window) SDL_DestroyWindow(w.window);
+  SDL_Quit();
+}
+
+// Puts the input method's own window beside the cursor, where the typed text will go.
+void PlaceTextInput(Window& w) {
+  const Machine& m = machine();
+  if (m.cursorRow == w.textRectRow && m.cursorCol == w.textRectCol) return;
+  w.textRectRow = m.cursorRow;
+  w.textRectCol = m.cursorCol;
+  Placement p = Place(w);
+  int rowHeight = kScreenHeight / std::max(1, static_cast<int>(m.rowCount));
+  SDL_Rect r{p.rect.x + (m.cursorCol - 1) * 8 * p.scale,
+             p.rect.y + (m.cursorRow - 1) * rowHeight * p.scale, 8 * p.scale, rowHeight * p.scale};
+  SDL_SetTextInputRect(&r);
+}
+
+// The front end's state switches the host's input method.
+void FollowFrontEnd(Window& w) {
+  bool on = machine().frontEndOn != 0;
+  if (on) PlaceTextInput(w);
+  if (on == w.keys.textInput) return;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+  w.keys.textInput = on;
+}
+
+// A resize that has come to rest is brought to the nearest whole scale, so dots stay square and
+// the screen fills the window.
+void SnapToScale(Window& w, Uint64 now) {
+  if (!w.resizedAt || now - w.resizedAt < kSnapAfterMs) return;
+  w.resizedAt = 0;
+  if (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w.window, &width, &height);
+  double fit = std::min(static_cast<double>(width) / kScreenWidth,
+                        static_cast<double>(height) / kScreenHeight);
+  int scale = std::max(1, static_cast<int>(fit + 0.5));
+  if (width != kScreenWidth * scale || height != kScreenHeight * scale)
+    SDL_SetWindowSize(w.window, kScreenWidth * scale, kScreenHeight * scale);
+}
+
+void HandOverCapture(const Window& w, const Placement& p) {
+  std::lock_guard<std::mutex> hold(shared);
+  if (!captureTo || captured) return;
+  WindowFrame& f = *captureTo;
+  f.width = p.rect.w;
+  f.height = p.rect.h;
+  f.scale = p.scale;
+  f.rgb.assign(static_cast<size_t>(f.width) * f.height, 0);
+  if (SDL_RenderReadPixels(w.renderer, &p.rect, SDL_PIXELFORMAT_RGB888, f.rgb.data(),
+                           f.width * 4) != 0)
+    return;
+  for (uint32_t& dot : f.rgb) dot &= 0xFFFFFF;
+  captured = true;
+  sharedChanged.notify_all();
+}
+
+// True when a caller waits for a frame: it is given the next one composed after its asking.
+bool CaptureWanted() {
+  std::lock_guard<std::mutex> hold(shared);
+  return captureTo && !captured;
+}
+
+// The machine is looked at every frame, but a screen that has not changed is not presented again:
+// without a graphics card, scaling and presenting is what costs.
+void DrawFrame(Window& w, Uint64 now) {
+  bool capture = CaptureWanted();
+  bool lit = (now / kBlinkMs) % 2 == 0;
+  ComposeScreen(machine(), w.screen.data(), lit, lit);
+  if (!capture && !w.redraw && w.screen == w.shown) return;
+  SDL_UpdateTexture(w.texture, nullptr, w.screen.data(), kScreenWidth * 4);
+  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(w.renderer);
+  Placement p = Place(w);
+  SDL_RenderCopy(w.renderer, w.texture, nullptr, &p.rect);
+  if (capture) HandOverCapture(w, p);
+  SDL_RenderPresent(w.renderer);
+  w.shown.swap(w.screen);
+  if (w.screen.size() != w.shown.size()) w.screen.resize(w.shown.size());
+  w.redraw = false;
+}
+
+// Closing the window switches the machine off: each program of the run ends at its next wait.
+void PowerOff() {
+  machine().poweredOff = 1;
+}
+
+void KeyDown(Window& w, const SDL_KeyboardEvent& e) {
+  if (IsKanaLockKey(e.keysym)) {
+    if (!e.repeat) {
+      w.keys.kanaLock = !w.keys.kanaLock;
+      ShowKanaLock(w);
+    }
+    return;
+  }
+  std::string bytes = KeyBytes(e.keysym, w.keys);
+  if (!bytes.empty()) QueueKey(bytes);
+}
+
+// False once the window has been closed.
+bool HandleEvent(Window& w, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      PowerOff();
+      return false;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        PowerOff();
+        return false;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        w.resizedAt = std::max<Uint64>(1, SDL_GetTicks64());
+        w.textRectRow = 0;  // the cursor cell has moved on the host screen
+      }
+      w.redraw = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      w.redraw = true;
+      break;
+    case SDL_KEYDOWN:
+      KeyDown(w, e.key);
+      break;
+    case SDL_TEXTINPUT: {
+      std::string bytes = TextBytes(e.text.text, w.keys);
+      if (!bytes.empty()) QueueKey(bytes);
+      break;
+    }
+    case SDL_KEYMAPCHANGED:
+      w.keys.jisLayout = HostLayoutIsJis();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+// Events are taken as they come; between them a frame is drawn every sixtieth of a second.
+void Run(Window& w) {
+  double nextFrame = static_cast<double>(SDL_GetTicks64());
+  while (!stopWanted) {
+    Uint64 now = SDL_GetTicks64();
+    int wait = std::max(0, static_cast<int>(nextFrame - static_cast<double>(now)));
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, wait)) {
+      do {
+        if (!HandleEvent(w, e)) return;
+      } while (SDL_PollEvent(&e));
+    }
+    now = SDL_GetTicks64();
+    if (static_cast<double>(now) < nextFrame) continue;
+    FollowFrontEnd(w);
+    SnapToScale(w, now);
+    DrawFrame(w, now);
+    nextFrame += kFrameMs;
+    if (nextFrame < static_cast<double>(now)) nextFrame = static_cast<double>(now) + kFrameMs;
+  }
+}
+
+void WindowThread() {
+  Window w;
+  if (Open(w)) {
+    SetState(State::kOpen);
+    Run(w);
+  }
+  Close(w);
+  SetState(State::kClosed);
+}
+
+}  // namespace
+
+bool StartWindow() {
+  if (windowThread.joinable()) return true;
+  stopWanted = false;
+  SetState(State::kOpening);
+  try {
+    windowThread = std::thread(WindowThread);
+  } catch (const std::system_error&) {
+    SetState(State::kClosed);
+    return false;
+  }
+  bool open;
+  {
+    std::unique_lock<std::mutex> hold(shared);
+    sharedChanged.wait(hold, [] { return state != State::kOpening; });
+    open = state == State::kOpen;
+  }
+  if (!open) {
+    windowThread.join();
+    return false;
+  }
+  // A program may end by exit() from anywhere (a switched-off machine does): the window thread
+  // must be stopped before the process's statics go.
+  static const bool stopsAtExit = std::atexit(StopWindow) == 0;
+  (void)stopsAtExit;
+  return true;
+}
+
+void StopWindow() {
+  if (!windowThread.joinable() || windowThread.get_id() == std::this_thread::get_id()) return;
+  stopWanted = true;
+  windowThread.join();
+}
+
+bool CaptureWindowFrame(WindowFrame& frame) {
+  std::unique_lock<std::mutex> hold(shared);
+  if (state != State::kOpen) return false;
+  captureTo = &frame;
+  captured = false;
+  sharedChanged.wait_for(hold, std::chrono::seconds(2),
+                         [] { return captured || state != State::kOpen; });
+  bool got = captured;
+  captureTo = nullptr;
+  captured = false;
+  return got;
+}
+
+}  // namespace pc98

@@ -1,0 +1,154 @@
+// DOS files: the item and line readers, the writers, output replacement and binary files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos_host.h"
+#include "tests/platform/dos_fixture.h"
+
+namespace pc98 {
+namespace {
+
+using testing::ErrorOf;
+
+class DosFiles : public testing::DosDrives {
+ protected:
+  // Every item (or line) the reader gives, then checks that one more read is 62.
+  std::vector<std::string> ReadAll(const std::string& bytes, std::string (*reader)(int)) {
+    MakeHostFile("d/in.txt", bytes);
+    int f = OpenFile("D:\\IN.TXT", FileMode::kInput);
+    std::vector<std::string> items;
+    while (!EndOfFile(f) && items.size() < 20) items.push_back(reader(f));
+    EXPECT_EQ(ErrorOf([&] { reader(f); }), kInputPastEnd);
+    CloseFile(f);
+    return items;
+  }
+};
+
+TEST_F(DosFiles, ItemReaderFollowsInputRules) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"quoted items keep commas and blanks", "\"a, b \" , \"c\"\r\n", {"a, b ", "c"}},
+      {"text after a closing quote is skipped", "\"ab\"xy,next\r\n", {"ab", "next"}},
+      {"unquoted items lose outer blanks", "  12.5  ,abc def  \r\n", {"12.5", "abc def"}},
+      {"empty items between commas", "1,,3\r\n", {"1", "", "3"}},
+      {"a comma before the line end", ",\r\n", {"", ""}},
+      {"a blank field at the line end is empty", "x, \r\ny\r\n", {"x", "", "y"}},
+      {"CR LF, lone LF and lone CR end lines", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"empty quoted items", "\"\",\"\",\"0\"\r\n", {"", "", "0"}},
+      {"an unclosed quote ends with its line", "\"abc\r\nd\r\n", {"abc", "d"}},
+      {"1Ah ends the file",
+       "a,b\x1A"
+       "c,d\r\n",
+       {"a", "b"}},
+      {"an empty file", "", {}},
+      {"Shift-JIS text stays bytes",
+       "\"\x95\x5C\x83\x7C\",\x82\xA0\r\n",
+       {"\x95\x5C\x83\x7C", "\x82\xA0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadAll(c.bytes, InputItem), c.items);
+  }
+}
+
+TEST_F(DosFiles, LineReaderTakesWholeLines) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"line ends of every kind", "l1\r\nl2\nl3\rl4", {"l1", "l2", "l3", "l4"}},
+      {"empty lines", "\r\n\r\n", {"", ""}},
+      {"commas and quotes stay", "\"a\",b , c\r\n", {"\"a\",b , c"}},
+      {"1Ah ends the file", "x\r\n\x1Ay\r\n", {"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadAll(c.bytes, LineInput), c.lines);
+  }
+}
+
+TEST_F(DosFiles, WritersProducePrintedAndWrittenForms) {
+  int f = OpenFile("D:\\OUT.TXT", FileMode::kOutput);
+  PrintText(f, " 10 ");
+  PrintLine(f, "-2.5 ");
+  WriteLine(f, {{"a,\x95\x5C", true}, {"12", false}, {"", true}});
+  CloseFile(f);
+  EXPECT_EQ(ReadHostFile("d/OUT.TXT"), " 10 -2.5 \r\n\"a,\x95\x5C\",12,\"\"\r\n");
+
+  f = OpenFile("D:\\OUT.TXT", FileMode::kAppend);
+  PrintLine(f, "more");
+  CloseFile(f);
+  EXPECT_EQ(ReadHostFile("d/OUT.TXT"), " 10 -2.5 \r\n\"a,\x95\x5C\",12,\"\"\r\nmore\r\n");
+}
+
+TEST_F(DosFiles, OutputReplacesTheOldFileOnlyWhenClosed) {
+  MakeHostFile("d/DATA.ZE2", "old");
+  int f = OpenFile("D:\\DATA.ZE2", FileMode::kOutput);
+  PrintLine(f, "new");
+  EXPECT_EQ(ReadHostFile("d/DATA.ZE2"), "old");
+  CloseFile(f);
+  EXPECT_EQ(ReadHostFile("d/DATA.ZE2"), "new\r\n");
+
+  // A program that ends on an error drops what it never closed.
+  f = OpenFile("D:\\DATA.ZE2", FileMode::kOutput);
+  PrintLine(f, "half");
+  dos::FinishFiles(false);
+  EXPECT_EQ(ReadHostFile("d/DATA.ZE2"), "new\r\n");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Host("d"))) ++entries;
+  EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+}
+
+TEST_F(DosFiles, BinaryFilesReadAndWriteAtAPosition) {
+  MakeHostFile("d/STATE.BIN", "0123456789");
+  int f = OpenFile("D:\\STATE.BIN", FileMode::kBinary);
+  WriteBytes(f, "ab");
+  EXPECT_EQ(FileLength(f), 10) << "binary files are never truncated";
+  SeekFile(f, 8);
+  EXPECT_EQ(ReadBytes(f, 2), "89");
+  EXPECT_EQ(FilePosition(f), 10);
+  EXPECT_TRUE(EndOfFile(f));
+  SeekFile(f, 9);
+  EXPECT_EQ(ErrorOf([&] { ReadBytes(f, 2); }), kInputPastEnd);
+  EXPECT_EQ(FilePosition(f), 9) << "a short read leaves the position";
+  SeekFile(f, 12);
+  WriteBytes(f, "Z");
+  EXPECT_EQ(FileLength(f), 13);
+  CloseFile(f);
+  EXPECT_EQ(ReadHostFile("d/STATE.BIN"), std::string("ab23456789\0\0Z", 13));
+
+  EXPECT_EQ(ErrorOf([] { OpenFile("D:\\NONE.BIN", FileMode::kBinaryRead); }), kFileNotFound);
+  f = OpenFile("D:\\STATE.BIN", FileMode::kBinaryRead);
+  EXPECT_EQ(ReadBytes(f, 3), "ab2");
+  EXPECT_EQ(ErrorOf([&] { WriteBytes(f, "x"); }), kBadFileMode);
+  CloseFile(f);
+}
+
+TEST_F(DosFiles, FileNumbersAndModesAreChecked) {
+  MakeHostFile("d/IN.TXT", "x\r\n");
+  int a = OpenFile("D:\\IN.TXT", FileMode::kInput);
+  int b = OpenFile("D:\\OUT.TXT", FileMode::kOutput);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  CloseFile(a);
+  EXPECT_EQ(OpenFile("D:\\IN.TXT", FileMode::kInput), 1) << "the lowest free number";
+  EXPECT_EQ(ErrorOf([&] { PrintText(1, "x"); }), kBadFileMode);
+  EXPECT_EQ(ErrorOf([&] { InputItem(b); }), kBadFileMode);
+  EXPECT_EQ(ErrorOf([] { LineInput(9); }), kBadFileNumber);
+  CloseAllFiles();
+  EXPECT_EQ(ErrorOf([&] { CloseFile(b); }), kBadFileNumber);
+  for (int n = 1; n <= 15; ++n) OpenFile("D:\\IN.TXT", FileMode::kInput);
+  EXPECT_EQ(ErrorOf([] { OpenFile("D:\\IN.TXT", FileMode::kInput); }), kTooManyFiles);
+}
+
+}  // namespace
+}  // namespace pc98

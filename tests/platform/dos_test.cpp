@@ -1,0 +1,324 @@
+// Drives, paths, names, aliases, errors, the exchange folder and the environment.
+#include "platform/dos.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "tests/platform/dos_fixture.h"
+
+namespace pc98 {
+namespace {
+
+using testing::ErrorOf;
+using testing::Sjis;
+
+class DosPaths : public testing::DosDrives {};
+
+TEST_F(DosPaths, ComponentsResolveCaseInsensitivelyInsideTheDrive) {
+  MakeHostFile("d/TMP/ZeMo/x.ze2", "data");
+  struct Case {
+    const char* name;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"as the host has it", "D:\\TMP\\ZeMo\\x.ze2"},
+      {"upper case", "D:\\TMP\\ZEMO\\X.ZE2"},
+      {"lower case drive and names", "d:\\tmp\\zemo\\x.ze2"},
+      {"forward slashes", "D:/TMP/ZEMO/X.ZE2"},
+      {"dot and dot-dot inside", "D:\\TMP\\.\\ZEMO\\..\\ZEMO\\X.ZE2"},
+      {"dot-dot at the root stays at the root", "D:\\..\\..\\TMP\\ZEMO\\X.ZE2"},
+      {"padded 8.3 name", "D:\\TMP\\ZEMO\\X       .ZE2"},
+      {"padded name with trailing blanks", "D:\\TMP\\ZEMO\\X       .ZE2   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HostPath(c.path), Host("d/TMP/ZeMo/x.ze2"));
+  }
+}
+
+TEST_F(DosPaths, ChangeDirKeepsEachDrivesCurrentDirectoryInDosNames) {
+  MakeHostFile("d/TMP/ZeMo/x.ze2", "data");
+  ChangeDir("d:\\tmp\\zemo");
+  EXPECT_EQ(CurrentDir(3), "\\TMP\\ZEMO");
+  EXPECT_EQ(CurrentDrive(), 0) << "the current drive does not change";
+  EXPECT_EQ(HostPath("D:X.ZE2"), Host("d/TMP/ZeMo/x.ze2"));
+  ChangeDir("D:..");
+  EXPECT_EQ(CurrentDir(3), "\\TMP");
+  EXPECT_EQ(HostPath("D:ZEMO\\X.ZE2"), Host("d/TMP/ZeMo/x.ze2"));
+  ChangeDir("D:..\\..\\..");
+  EXPECT_EQ(CurrentDir(3), "\\");
+  EXPECT_EQ(CurrentDir(4), "\\") << "other drives keep theirs";
+  ChangeDir("E:\\");
+  EXPECT_EQ(machine().currentDir[4], std::string("\\"));
+}
+
+TEST_F(DosPaths, ShiftJisNamesAreUtf8OnTheHost) {
+  // Both characters end in the byte 5Ch, the DOS path separator.
+  const std::string name = Sjis("表ソ.ZE2");
+  int f = OpenFile("D:\\" + name, FileMode::kOutput);
+  PrintLine(f, "x");
+  CloseFile(f);
+  EXPECT_EQ(ReadHostFile("d/表ソ.ZE2"), "x\r\n");
+
+  MakeHostFile("d/データ.txt", "y");
+  std::set<std::string> listed;
+  for (const DirEntry& e : FindFiles("D:\\*.*", 0)) listed.insert(e.name);
+  EXPECT_EQ(listed, (std::set<std::string>{name, Sjis("データ.TXT")}));
+  f = OpenFile("D:\\" + Sjis("データ.TXT"), FileMode::kInput);
+  EXPECT_EQ(LineInput(f), "y");
+  CloseFile(f);
+}
+
+TEST_F(DosPaths, LongHostNamesAppearUnderStableAliases) {
+  MakeHostFile("d/survey_north.ze2", "north");
+  MakeHostFile("d/survey_south.ze2", "south");
+  MakeHostFile("d/Long Name.txt", "long");
+  MakeHostFile("d/a.b.c", "dots");
+  MakeHostFile("d/short.ze2", "short");
+  MakeHostFile("d/x+y.txt", "plus");
+  std::vector<std::string> names;
+  for (const DirEntry& e : FindFiles("D:\\*.*", 0)) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"AB~1.C", "LONGNA~1.TXT", "SHORT.ZE2", "SURVEY~1.ZE2",
+                                             "SURVEY~2.ZE2", "X_Y~1.TXT"}));
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(FindFiles("D:\\SURVEY~2.ZE2", 0).size(), 1u) << "the same alias every time";
+  }
+
+  int f = OpenFile("D:\\SURVEY~2.ZE2", FileMode::kInput);
+  EXPECT_EQ(LineInput(f), "south");
+  CloseFile(f);
+  RenameFile("D:\\SURVEY~1.ZE2", "D:\\NORTH.ZE2");
+  EXPECT_EQ(ReadHostFile("d/NORTH.ZE2"), "north");
+  EXPECT_FALSE(HostExists("d/survey_north.ze2"));
+  f = OpenFile("d:\\long name.txt", FileMode::kInput);  // the host name itself opens too
+  EXPECT_EQ(LineInput(f), "long");
+  CloseFile(f);
+  EXPECT_EQ(DeleteFiles("D:\\LONGNA~1.TXT"), 1);
+  EXPECT_FALSE(HostExists("d/Long Name.txt"));
+  EXPECT_TRUE(HostExists("d/survey_south.ze2"));
+}
+
+TEST_F(DosPaths, HostNamesDifferingOnlyInCaseGetDistinctNames) {
+  MakeHostFile("d/A.TXT", "upper");
+  MakeHostFile("d/a.txt", "lower");
+  std::vector<std::string> names;
+  for (const DirEntry& e : FindFiles("D:\\*.*", 0)) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "A~1.TXT"}));
+  int f = OpenFile("D:\\A~1.TXT", FileMode::kInput);
+  EXPECT_EQ(LineInput(f), "lower");
+  CloseFile(f);
+}
+
+TEST_F(DosPaths, EachErrorNumberComesFromItsHostCause) {
+  MakeHostFile("d/a.txt", "A");
+  MakeHostFile("d/b.txt", "B");
+  std::filesystem::create_directories(Host("d/SUB"));
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    int code;
+  };
+  const Case cases[] = {
+      {"missing file", [] { OpenFile("D:\\NOFILE.TXT", FileMode::kInput); }, kFileNotFound},
+      {"missing path", [] { OpenFile("D:\\NODIR\\X.TXT", FileMode::kInput); }, kPathNotFound},
+      {"missing path for output", [] { OpenFile("D:\\NODIR\\X.TXT", FileMode::kOutput); },
+       kPathNotFound},
+      {"a file where a directory is due", [] { OpenFile("D:\\A.TXT\\X", FileMode::kInput); },
+       kPathNotFound},
+      {"unmapped drive", [] { OpenFile("G:\\X.TXT", FileMode::kInput); }, kDeviceUnavailable},
+      {"drive folder missing", [] { OpenFile("F:\\X.TXT", FileMode::kInput); }, kDiskNotReady},
+      {"drive folder missing for the probe", [] { ChangeDir("F:\\"); }, kDiskNotReady},
+      {"unmapped drive for the probe", [] { ChangeDir("G:\\"); }, kDeviceUnavailable},
+      {"character DOS refuses", [] { OpenFile("D:\\A;B.TXT", FileMode::kOutput); }, kBadFileName},
+      {"new name longer than 8.3", [] { OpenFile("D:\\TOOLONGNAME.TXT", FileMode::kOutput); },
+       kBadFileName},
+      {"opening a directory", [] { OpenFile("D:\\SUB", FileMode::kInput); }, kPathFileAccessError},
+      {"rename onto an existing file", [] { RenameFile("D:\\A.TXT", "D:\\b.txt"); }, kFileExists},
+      {"rename of a missing file", [] { RenameFile("D:\\NONE.TXT", "D:\\C.TXT"); }, kFileNotFound},
+      {"rename across drives", [] { RenameFile("D:\\A.TXT", "E:\\A.TXT"); }, kRenameAcrossDisks},
+      {"make an existing directory", [] { MakeDir("D:\\sub"); }, kFileExists},
+      {"make a directory in a missing one", [] { MakeDir("D:\\NODIR\\NEW"); }, kPathNotFound},
+      {"change to a missing directory", [] { ChangeDir("D:\\NODIR"); }, kPathNotFound},
+      {"delete a directory", [] { DeleteFiles("D:\\SUB"); }, kPathFileAccessError},
+      {"disk full",
+       [] {
+         int f = OpenFile("H:\\FULL", FileMode::kOutput);
+         PrintLine(f, "x");
+         CloseFile(f);
+       },
+       kDiskFull},
+      {"free space of an unmapped drive", [] { FreeSpace(7); }, kDeviceUnavailable},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf(c.step), c.code) << c.name;
+  }
+  EXPECT_EQ(ReadHostFile("d/a.txt"), "A") << "a refused rename changes nothing";
+  EXPECT_EQ(ReadHostFile("d/b.txt"), "B");
+}
+
+TEST_F(DosPaths, RenameMovesTheFileAndMakeDirCreatesOne) {
+  MakeHostFile("d/old.ze2", "data");
+  MakeDir("D:\\NEWDIR");
+  RenameFile("D:\\OLD     .ZE2", "D:\\NEWDIR\\NEW.ZE2");
+  EXPECT_EQ(ReadHostFile("d/NEWDIR/NEW.ZE2"), "data");
+  EXPECT_FALSE(HostExists("d/old.ze2"));
+  RenameFile("D:\\NEWDIR\\NEW.ZE2", "D:\\NEWDIR\\new.ze2");  // the same file: nothing happens
+  EXPECT_EQ(ReadHostFile("d/NEWDIR/NEW.ZE2"), "data");
+  EXPECT_GT(FreeSpace(4), 0);
+}
+
+TEST_F(DosPaths, WildcardDeleteMatchesCaseInsensitivelyAndMayMatchNothing) {
+  for (const char* name : {"~zemo_c.$$$", "~zemo_v.$$$", "~ZEMO_M.$$$", "~zemo_fc.$$$", "keep.$$$",
+                           "~zemo_c.txt", "~zemo_@.$$$"}) {
+    MakeHostFile(std::string("d/") + name, "x");
+  }
+  std::filesystem::create_directories(Host("d/~zemo_d.$$$"));
+  EXPECT_EQ(DeleteFiles("D:\\~ZEMO_*.$$$"), 5);
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(Host("d"))) {
+    left.insert(e.path().filename().string());
+  }
+  EXPECT_EQ(left, (std::set<std::string>{"keep.$$$", "~zemo_c.txt", "~zemo_d.$$$"}));
+  EXPECT_EQ(DeleteFiles("D:\\~ZEMO_*.$$$"), 0);
+  EXPECT_EQ(DeleteFiles("D:\\NONE.TXT"), 0);
+}
+
+// A DOS date word from its parts.
+uint16_t DateWord(int year, int month, int day) {
+  return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
+}
+
+void SetLocalTime(const std::string& host, int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
+  utimensat(AT_FDCWD, host.c_str(), times, 0);
+}
+
+TEST_F(DosPaths, DirectoryListingHasDatesSizesAndAStableOrder) {
+  MakeHostFile("d/LIST/b.txt", "hello");
+  MakeHostFile("d/LIST/a.ze2", "");
+  MakeHostFile("d/LIST/.hidden", "h");
+  std::filesystem::create_directories(Host("d/LIST/Sub"));
+  SetLocalTime(Host("d/LIST/b.txt"), 1999, 12, 31, 10, 20);
+  SetLocalTime(Host("d/LIST/a.ze2"), 2024, 2, 29, 8, 0);
+  SetLocalTime(Host("d/LIST/Sub"), 2001, 5, 6, 0, 0);
+
+  struct Expected {
+    const char* name;
+    uint8_t attributes;
+    uint32_t size;
+  };
+  const Expected withDirs[] = {{".", kAttrDirectory, 0},
+                               {"..", kAttrDirectory, 0},
+                               {"A.ZE2", kAttrArchive, 0},
+                               {"B.TXT", kAttrArchive, 5},
+                               {"SUB", kAttrDirectory, 0}};
+  for (int run = 0; run < 2; ++run) {
+    std::vector<DirEntry> found = FindFiles("D:\\LIST\\*.*", kAttrDirectory);
+    ASSERT_EQ(found.size(), std::size(withDirs));
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].name, withDirs[i].name);
+      EXPECT_EQ(found[i].attributes, withDirs[i].attributes) << found[i].name;
+      EXPECT_EQ(found[i].size, withDirs[i].size) << found[i].name;
+    }
+    EXPECT_EQ(found[2].date, DateWord(2024, 2, 29));
+    EXPECT_EQ(found[3].date, DateWord(1999, 12, 31));
+    EXPECT_EQ(found[3].time, 10 << 11 | 20 << 5);
+    EXPECT_EQ(found[4].date, DateWord(2001, 5, 6));
+  }
+  std::vector<DirEntry> files = FindFiles("D:\\LIST\\*.ZE2", 0);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].name, "A.ZE2");
+  std::vector<DirEntry> hidden = FindFiles("D:\\LIST\\*.*", kAttrHidden);
+  ASSERT_EQ(hidden.size(), 3u);
+  EXPECT_EQ(hidden[2].name, "HIDDEN~1");
+  EXPECT_EQ(hidden[2].attributes, kAttrArchive | kAttrHidden);
+  for (const DirEntry& e : FindFiles("D:\\*.*", kAttrDirectory)) {
+    EXPECT_NE(e.name.substr(0, 1), ".") << "the root has no . and .. entries";
+  }
+  EXPECT_EQ(ErrorOf([] { FindFiles("D:\\NODIR\\*.*", kAttrDirectory); }), kPathNotFound);
+}
+
+TEST_F(DosPaths, EnvironmentShowsTempAsTheExchangeDrive) {
+  setenv("ZEMO", "-X -B", 1);
+  setenv("COMSPEC", "\\COMMAND.COM", 1);
+  setenv("TEMP", "/somewhere", 1);
+  EXPECT_EQ(Environ("TEMP"), "B:\\");
+  EXPECT_EQ(Environ("ZEMO"), "-X -B");
+  EXPECT_EQ(Environ("COMSPEC"), "\\COMMAND.COM");
+  unsetenv("ZEMO");
+  EXPECT_EQ(Environ("ZEMO"), "");
+  unsetenv("TEMP");
+  unsetenv("COMSPEC");
+}
+
+TEST_F(DosPaths, AnErrorNothingCatchesEndsTheProgramWithAReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT([]() noexcept { OpenFile("G:\\DATA.ZE2", FileMode::kInput); }(),
+              ::testing::ExitedWithCode(kDosErrorStatus), "Device unavailable \\(68\\).*G:");
+}
+
+// Each run of the system without TEMP and TMP gets an exchange folder of its own, which only
+// the user can reach and which goes when the run ends.
+TEST(DosExchange, RunsGetSeparatePrivateFoldersRemovedAtTheEnd) {
+  char scratch[] = "/tmp/dos-exchange-XXXXXX";
+  ASSERT_NE(mkdtemp(scratch), nullptr);
+  const char* savedB = std::getenv("PC98_DRIVE_B");
+  std::string keptB = savedB ? savedB : "";
+  std::string keptExchange = machine().exchangeDir;
+  machine().exchangeDir[0] = '\0';
+  unsetenv("TEMP");
+  unsetenv("TMP");
+  setenv("TMPDIR", scratch, 1);
+
+  std::vector<std::string> folders;
+  for (int run = 0; run < 2; ++run) {
+    unsetenv("PC98_DRIVE_B");
+    InitDos("");
+    std::string folder = machine().exchangeDir;
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.rfind(std::string(scratch) + "/", 0), 0u) << folder;
+    EXPECT_EQ(DriveHostDir(1), folder);
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    int f = OpenFile("B:\\~ZEMO_C.$$$", FileMode::kOutput);
+    CloseFile(f);
+    EndDos();
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    folders.push_back(folder);
+  }
+  EXPECT_NE(folders[0], folders[1]);
+
+  setenv("TEMP", scratch, 1);  // a TEMP of the host is B: itself and stays
+  unsetenv("PC98_DRIVE_B");
+  InitDos("");
+  EXPECT_EQ(DriveHostDir(1), scratch);
+  EndDos();
+  EXPECT_TRUE(std::filesystem::exists(scratch));
+
+  unsetenv("TEMP");
+  unsetenv("TMPDIR");
+  std::filesystem::remove_all(scratch);
+  if (!keptB.empty()) setenv("PC98_DRIVE_B", keptB.c_str(), 1);
+  std::strcpy(machine().exchangeDir, keptExchange.c_str());
+  InitDos("");
+}
+
+}  // namespace
+}  // namespace pc98

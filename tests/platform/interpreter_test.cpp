@@ -1,0 +1,122 @@
+// The command interpreter: programs run with their tail untouched, unknown programs reported,
+// and the interactive shell on the text screen.
+#include "platform/interpreter.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/text.h"
+#include "tests/platform/dos_fixture.h"
+
+namespace pc98 {
+namespace {
+
+class Interpreter : public testing::DosDrives {
+ protected:
+  void SetUp() override {
+    DosDrives::SetUp();
+    setenv("ECHOARGS_OUT", Host("args").c_str(), 1);
+    SetScrollWindow(1, 25);
+    ClearScreen();
+  }
+  void TearDown() override {
+    unsetenv("ECHOARGS_OUT");
+    FlushKeys();
+    DosDrives::TearDown();
+  }
+
+  // The arguments the child wrote.
+  std::vector<std::string> ChildArgs() {
+    std::string bytes = ReadHostFile("args");
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t zero; (zero = bytes.find('\0', start)) != std::string::npos; start = zero + 1) {
+      parts.push_back(bytes.substr(start, zero - start));
+    }
+    if (parts.empty()) return {};
+    parts.erase(parts.begin());  // the count
+    return parts;
+  }
+
+  static std::string ScreenText() {
+    std::string text;
+    for (int row = 1; row <= kRows; ++row) {
+      for (int col = 1; col <= kColumns; ++col) text += static_cast<char>(ReadCell(row, col).byte);
+      text += '\n';
+    }
+    return text;
+  }
+};
+
+TEST_F(Interpreter, TailReachesTheChildUnchangedAndRunsNothingElse) {
+  const std::string mark = Host("MARK");
+  struct Case {
+    const char* name;
+    std::string line;
+    std::vector<std::string> args;
+  };
+  const std::string tricky =
+      "B:\\ a;b|c  $(touch " + mark + ") `touch " + mark + "` > " + mark + " & \"q\" 'z' *";
+  const Case cases[] = {
+      {"the exchange directory", "ZEMOS.EXE B:\\", {"B:\\"}},
+      {"blanks and shell metacharacters", "ECHOARGS.EXE " + tricky, {tricky}},
+      {"leading blanks of the tail are skipped", "echoargs    B:\\/2A B.ZE2", {"B:\\/2A B.ZE2"}},
+      {"no tail gives no argument", "ECHOARGS.EXE", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string line = c.line;
+    if (line.rfind("ZEMOS.EXE", 0) == 0) line.replace(0, 9, "ECHOARGS.EXE");
+    std::filesystem::remove(Host("args"));
+    EXPECT_TRUE(RunCommand(line));
+    EXPECT_EQ(ChildArgs(), c.args);
+  }
+  EXPECT_FALSE(HostExists("MARK"));
+}
+
+TEST_F(Interpreter, ProgramsAreAlsoFoundOnPath) {
+  MakeHostFile("bin/pathprog", "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$1\" > \"$ECHOARGS_OUT\"\n");
+  chmod(Host("bin/pathprog").c_str(), 0755);
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (Host("bin") + ":" + path).c_str(), 1);
+  EXPECT_TRUE(RunCommand("PATHPROG.EXE x  y"));
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(ChildArgs(), std::vector<std::string>{"x  y"});
+}
+
+TEST_F(Interpreter, AnUnknownProgramIsReported) {
+  const char* lines[] = {"NOSUCH.EXE B:\\", "..\\ECHOARGS.EXE B:\\", "A:ECHOARGS.EXE"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    ClearScreen();
+    EXPECT_FALSE(RunCommand(line));
+    std::string word = std::string(line).substr(0, std::string(line).find(' '));
+    EXPECT_NE(ScreenText().find(word), std::string::npos) << ScreenText();
+  }
+  EXPECT_FALSE(HostExists("args"));
+}
+
+TEST_F(Interpreter, ShellShowsItsOutputAndEndsOnExit) {
+  setenv("SHELL", "/bin/sh", 1);
+  for (char c : std::string("echo hello\rExIt\r")) QueueKey(std::string(1, c));
+  RunShell();
+  std::string screen = ScreenText();
+  EXPECT_NE(screen.find("echo hello"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\nhello"), std::string::npos) << screen;
+  EXPECT_EQ(CheckKey(), "") << "EXIT took the last key";
+}
+
+TEST_F(Interpreter, ShellThatExitsByItselfEndsToo) {
+  setenv("SHELL", "/bin/sh", 1);
+  for (char c : std::string("exit 0\rEXIT\r")) QueueKey(std::string(1, c));
+  RunShell();
+  EXPECT_EQ(CheckKey(), "E") << "the shell ended before the fallback EXIT was typed";
+}
+
+}  // namespace
+}  // namespace pc98
