@@ -1,0 +1,241 @@
+// The state and values exchange files on the exchange drive, and the error trap.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/gen2.h"
+#include "common/gen_zemo.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDir = "B:\\";
+
+class ExchangeFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pc98::machine().poweredOff = 0;
+    host_ = fs::temp_directory_path() / ("zemo-exchange-" + std::to_string(getpid()));
+    fs::remove_all(host_);
+    fs::create_directories(host_);
+    setenv("PC98_DRIVE_B", host_.string().c_str(), 1);
+    pc98::InitDos("");
+    pc98::SetRowMode(25);
+    pc98::SetColour(7);
+    pc98::ClearScreen();
+    SetGrid(4, 3);
+  }
+  void TearDown() override {
+    pc98::CloseAllFiles();
+    fs::remove_all(host_);
+  }
+
+  // The program's state for an nx by ny grid, distinct values everywhere.
+  static void SetGrid(int nx, int ny) {
+    conditionRecord = ConditionRecord{};
+    conditionRecord.xPointCount = static_cast<int16_t>(nx);
+    conditionRecord.yPointCount = static_cast<int16_t>(ny);
+    conditionRecord.dataName = "DEMO1   .ZE2";
+    conditionRecord.gridMax = 123.5f;
+    for (int k = 0; k < kColourTableSize; ++k) colourTable[k] = static_cast<int16_t>(k + 1);
+    xCoord.Resize(1, nx);
+    columnMean.Resize(1, nx);
+    yCoord.Resize(1, ny);
+    rowMean.Resize(1, ny);
+    gridValue.Resize(nx, ny);
+    for (int i = 0; i <= 1; ++i) {
+      for (int j = 0; j <= nx; ++j) {
+        xCoord(i, j) = 10.0f * j + i;
+        columnMean(i, j) = -10.0f * j - i;
+      }
+      for (int j = 0; j <= ny; ++j) {
+        yCoord(i, j) = 0.5f * j + i;
+        rowMean(i, j) = -0.5f * j - i;
+      }
+    }
+    for (int i = 0; i <= nx; ++i) {
+      for (int j = 0; j <= ny; ++j) gridValue(i, j) = i * 100.0f + j;
+    }
+  }
+  static void SaveState(const std::string& mode = "SAVE") {
+    SaveLoadState(kDir, mode, colourTable, conditionRecord, xCoord, yCoord, columnMean, rowMean);
+  }
+  static void ClearState() {
+    conditionRecord = ConditionRecord{};
+    colourTable = {};
+    xCoord = RealArray();
+    yCoord = RealArray();
+    columnMean = RealArray();
+    rowMean = RealArray();
+  }
+  std::string HostBytes(const char* name) const {
+    std::ifstream in(host_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteHost(const char* name, const std::string& bytes) const {
+    std::ofstream(host_ / name, std::ios::binary) << bytes;
+  }
+  static std::string Row25() {
+    std::string out;
+    for (int c = 1; c <= 80; ++c) out.push_back(static_cast<char>(pc98::ReadCell(25, c).byte));
+    return out;
+  }
+
+  fs::path host_;
+};
+
+TEST_F(ExchangeFiles, StateRoundTrip) {
+  const ConditionRecord record = conditionRecord;
+  const ColourTable colours = colourTable;
+  const RealArray x = xCoord, y = yCoord, cm = columnMean, rm = rowMean;
+  SaveState();
+  EXPECT_EQ(HostBytes("~zemo_c.$$$"), StateFileBytes(colours, record, x, y, cm, rm));
+  EXPECT_EQ(HostBytes("~zemo_c.$$$").size(), 411u + 16 * (4 + 3 + 2));
+
+  ClearState();
+  SaveState("LOAD");
+  EXPECT_EQ(conditionRecord, record);
+  EXPECT_EQ(colourTable, colours);
+  EXPECT_EQ(xCoord, x);
+  EXPECT_EQ(yCoord, y);
+  EXPECT_EQ(columnMean, cm);
+  EXPECT_EQ(rowMean, rm);
+}
+
+TEST_F(ExchangeFiles, OnlyCapitalSaveWrites) {
+  SaveState();
+  const std::string written = HostBytes("~zemo_c.$$$");
+  const ConditionRecord record = conditionRecord;
+  conditionRecord.gridMax = -1;
+  xCoord(1, 4) = 77;
+  SaveState("save");
+  EXPECT_EQ(HostBytes("~zemo_c.$$$"), written) << "small letters read";
+  EXPECT_EQ(conditionRecord, record);
+  EXPECT_EQ(xCoord(1, 4), 41.0f);
+}
+
+TEST_F(ExchangeFiles, ALongerFileFromALargerGridReads) {
+  SetGrid(50, 50);
+  SaveState();
+  SaveLoadGrid(kDir, "SAVE", 50, 50, gridValue);
+  SetGrid(2, 3);
+  const ConditionRecord record = conditionRecord;
+  const RealArray x = xCoord, values = gridValue;
+  SaveState();
+  SaveLoadGrid(kDir, "SAVE", 2, 3, gridValue);
+  EXPECT_EQ(HostBytes("~zemo_c.$$$").size(), 2043u) << "written from the first byte, not cut";
+  EXPECT_EQ(HostBytes("~zemo_v.$$$").size(), 10404u);
+
+  ClearState();
+  gridValue.Resize(50, 50);
+  SaveState("LOAD");
+  SaveLoadGrid(kDir, "LOAD", conditionRecord.xPointCount, conditionRecord.yPointCount, gridValue);
+  EXPECT_EQ(conditionRecord, record);
+  EXPECT_EQ(xCoord, x);
+  EXPECT_EQ(gridValue, values);
+  EXPECT_EQ(gridValue.Upper1(), 2);
+}
+
+TEST_F(ExchangeFiles, ValuesRoundTrip) {
+  SetGrid(50, 50);
+  const RealArray values = gridValue;
+  SaveLoadGrid(kDir, "SAVE", 50, 50, gridValue);
+  EXPECT_EQ(HostBytes("~zemo_v.$$$"), ValuesFileBytes(50, 50, values));
+  gridValue = RealArray();
+  SaveLoadGrid(kDir, "Load", 50, 50, gridValue);
+  EXPECT_EQ(gridValue, values);
+}
+
+TEST_F(ExchangeFiles, EveryFileOfTheProgramIsClosed) {
+  const int other = pc98::OpenFile(kDir + "OTHER.TXT", pc98::FileMode::kOutput);
+  SaveState();
+  try {
+    pc98::CloseFile(other);
+    ADD_FAILURE() << "the other file was still open";
+  } catch (const pc98::DosError& error) {
+    EXPECT_EQ(error.code(), pc98::kBadFileNumber);
+  }
+}
+
+// A program cannot go on without its exchange files: it ends, naming the file on row 25.
+TEST_F(ExchangeFiles, MissingShortOrImpossibleFilesEndTheProgram) {
+  const struct {
+    const char* name;
+    const char* stateFile;  // nullptr: none
+    bool values;            // read the values file (absent) instead of the state file
+    const char* message;
+  } cases[] = {
+      {"missing state file", nullptr, false, "B:\\~zemo_c.$$$ が読めません  ...."},
+      {"short state file", "short", false, "B:\\~zemo_c.$$$ が読めません  ...."},
+      {"impossible counts", "counts", false, "B:\\~zemo_c.$$$ が読めません  ...."},
+      {"missing values file", nullptr, true, "B:\\~zemo_v.$$$ が読めません  ...."},
+      {"short values file", "values", true, "B:\\~zemo_v.$$$ が読めません  ...."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(host_ / "~zemo_c.$$$");
+    fs::remove(host_ / "~zemo_v.$$$");
+    pc98::ClearScreen();
+    if (c.stateFile && std::string(c.stateFile) == "short") {
+      WriteHost("~zemo_c.$$$",
+                StateFileBytes(colourTable, conditionRecord, xCoord, yCoord, columnMean, rowMean)
+                    .substr(0, 500));
+    }
+    if (c.stateFile && std::string(c.stateFile) == "counts") {
+      ConditionRecord bad = conditionRecord;
+      bad.xPointCount = 51;
+      WriteHost("~zemo_c.$$$", EncodeRecord(bad) + std::string(3000, '\0'));
+    }
+    if (c.stateFile && std::string(c.stateFile) == "values") {
+      WriteHost("~zemo_v.$$$", ValuesFileBytes(4, 3, gridValue).substr(0, 79));
+    }
+    EXPECT_EXIT(
+        {
+          if (c.values) {
+            SaveLoadGrid(kDir, "LOAD", 4, 3, gridValue);
+          } else {
+            SaveState("LOAD");
+          }
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(Row25(), CentredLine(c.message));
+    EXPECT_EQ(pc98::ReadCell(25, 1).attr, 13);
+  }
+}
+
+TEST_F(ExchangeFiles, AFileThatCannotBeWrittenEndsTheProgram) {
+  EXPECT_EXIT(SaveLoadState("B:\\NOWHERE\\", "SAVE", colourTable, conditionRecord, xCoord, yCoord,
+                            columnMean, rowMean),
+              ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(Row25(), CentredLine("B:\\NOWHERE\\~zemo_c.$$$ に書けません  ...."));
+}
+
+TEST_F(ExchangeFiles, ErrorTrapRecordsTheErrorAndGoesOn) {
+  errorCode = 0;
+  EXPECT_FALSE(Guarded([] { pc98::OpenFile("B:\\NO_SUCH.ZE2", pc98::FileMode::kInput); }));
+  EXPECT_EQ(errorFlag, -1);
+  EXPECT_EQ(errorCode, pc98::kFileNotFound);
+
+  EXPECT_TRUE(Guarded([] {}));
+  EXPECT_EQ(errorFlag, 0) << "cleared before the step";
+
+  EXPECT_FALSE(Guarded([] { RaiseError(101); }));
+  EXPECT_EQ(errorCode, 101);
+
+  // Without clearing, a later step that succeeds leaves the earlier error recorded.
+  TrapError([] {});
+  EXPECT_EQ(errorFlag, -1);
+  EXPECT_EQ(errorCode, 101);
+}
+
+}  // namespace
