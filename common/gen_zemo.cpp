@@ -14,6 +14,7 @@
 
 ConditionRecord conditionRecord;
 ColourTable colourTable{};
+std::string tempDir;
 RealArray gridValue;
 RealArray xCoord;
 RealArray yCoord;

@@ -172,7 +172,7 @@ void SaveLoadGrid(const std::string& directory, const std::string& mode, int xPo
                   int yPointCount, RealArray& values);
 
 // The exchange directory, ending in "\": the main program derives it, a child takes its command
-// tail. Each program defines it once; the routines that several programs link name it here.
+// tail. The routines that several programs link name it here.
 extern std::string tempDir;
 
 // The error trap of a module that guards risky steps: a trapped error sets errorFlag to -1 and
