@@ -1,7 +1,9 @@
 // A stand-in for the main program's children in the request-loop scenarios. Copied beside a copy
 // of zemo2 under a child's name (zemof, zemos, zemod, zemop), it reads the state file from the
 // exchange directory of its command tail, logs what it got, changes the record as the variable
-// ZEMOM_CHILD_<NAME> says ("rc=2,sc=6,us=0,xc=2,yc=2,ss=S,pf=12.5,dn=DEMO.ZE2") and writes the
+// ZEMOM_CHILD_<NAME> says ("rc=2,sc=6,us=0,xc=2,yc=2,ss=S,pf=12.5,dn=DEMO.ZE2"; "draw=5"
+// fills the screen in palette entry 5; one group per
+// call separated by ";", the last group serving every later call) and writes the
 // exchange files back as the real child would: the state file (all but the print program) and,
 // for the drawing programs, the values file.
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "common/gen_zemo.h"
+#include "platform/graphics.h"
 #include "platform/program.h"
 
 namespace {
@@ -34,6 +37,27 @@ std::string Printable(std::string s) {
   return s;
 }
 
+// How often this child ran before in the run, from the log.
+int EarlierCalls(const char* log, const std::string& name) {
+  std::ifstream in(log);
+  int calls = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(name + " ", 0) == 0) ++calls;
+  }
+  return calls;
+}
+
+// Settings group k of "a;b;c", or the last one.
+std::string Group(const std::string& settings, int k) {
+  std::stringstream groups(settings);
+  std::string group, last;
+  for (int i = 0; std::getline(groups, group, ';'); ++i) {
+    last = group;
+    if (i == k) break;
+  }
+  return last;
+}
+
 void Apply(const std::string& name, const std::string& value, ConditionRecord& r) {
   const int n = std::atoi(value.c_str());
   if (name == "rc") r.requestCode = static_cast<int16_t>(n);
@@ -41,6 +65,7 @@ void Apply(const std::string& name, const std::string& value, ConditionRecord& r
   if (name == "us") r.unsavedChanges = static_cast<int16_t>(n);
   if (name == "ss") r.solidStyle = value;
   if (name == "dn") r.dataName = value;
+  if (name == "draw") pc98::BoxFill(0, 0, 639, 399, n);
   if (name == "pf") r.printFrameX = static_cast<float>(std::atof(value.c_str()));
   if (name == "xc" || name == "yc") {
     (name == "xc" ? r.xPointCount : r.yPointCount) = static_cast<int16_t>(n);
@@ -63,14 +88,16 @@ int main(int argc, char** argv) {
 
   SaveLoadState(dir, "LOAD", colourTable, conditionRecord, xCoord, yCoord, columnMean, rowMean);
   ConditionRecord& r = conditionRecord;
-  if (const char* log = std::getenv("ZEMOM_CHILD_LOG")) {
+  const char* log = std::getenv("ZEMOM_CHILD_LOG");
+  const int call = log ? EarlierCalls(log, name) : 0;
+  if (log) {
     std::ofstream out(log, std::ios::app);
     out << name << " " << tail << " rc=" << r.requestCode << " sc=" << r.screenContent
-        << " us=" << r.unsavedChanges << " pf=" << r.printFrameX << " dn=" << Printable(r.dataName.Text())
-        << "\n";
+        << " us=" << r.unsavedChanges << " pf=" << r.printFrameX
+        << " dn=" << Printable(r.dataName.Text()) << "\n";
   }
   if (const char* set = std::getenv(("ZEMOM_CHILD_" + Upper(name)).c_str())) {
-    std::stringstream items(set);
+    std::stringstream items(Group(set, call));
     std::string item;
     while (std::getline(items, item, ',')) {
       const size_t eq = item.find('=');

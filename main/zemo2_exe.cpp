@@ -1,0 +1,9 @@
+// ZEMO2, the main program: the only program the user starts.
+#include "main/zemom.h"
+#include "platform/program.h"
+
+int main(int argc, char** argv) {
+  pc98::StartProgram(argc, argv);
+  RunMainProgram();
+  return pc98::EndProgram(0);
+}

@@ -1,0 +1,29 @@
+// ZEMOC2, the picture palette: the colour codes of the division colours, their palette values,
+// the allowed division counts, and the palette that belongs to the picture on the screen.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// A ColourCode: one hexadecimal digit, 0 black to F light grey, in either case.
+using ColourCode = char;
+
+// Three hexadecimal digits, green, red and blue, for each ColourCode in code order.
+inline constexpr std::string_view paletteGrb = "00000FF00F0F0F00FFFF0FFF77700AA00A0A0A00AAAA0AAA";
+
+// The palette value of a colour code; anything but a hexadecimal digit (the boundary colour "-"
+// among them) gives black.
+int PaletteValue(ColourCode code);
+
+// The allowed division counts for 2 to 7 colours (element colours - 2), each 19 characters.
+inline constexpr std::array<std::string_view, 6> divisionCountLists = {
+    "( 2, 3, 5, 9,17,33)", "( 3, 5, 9,17)      ", "( 4, 7,13,25)      ",
+    "( 5, 9,17,33)      ", "( 6,11,21,41)      ", "( 7,13,25,49)      ",
+};
+
+// Division colour k of the list (without its trailing blanks) goes to palette entry k.
+void ApplyColourList(std::string_view colours);
+
+// Sets the palette of the picture that screenContent names: the fixed entries of every picture
+// and the picture's own.
+void ApplyScreenPalette();

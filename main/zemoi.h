@@ -1,0 +1,110 @@
+// ZEMOI: the grid editor with its rows file, the statistics and fill-in of missing cells, and the
+// coordinate dialogs of brand-new data.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The argument of EditGrid.
+enum GridEditMode : int {
+  kBrandNewData = 1,                 // the coordinate dialogs first, titles and conditions reset
+  kNewDataOnCurrentCoordinates = 2,  // new data on the coordinates in force
+  kContinueEditing = 3,              // the current data, read back from the rows file
+};
+
+// The requests EditGrid leaves in requestCode (see EditGrid).
+enum GridExitRequest : int {
+  kGridExitStartMenu = 0,              // the coordinate dialogs were cancelled
+  kGridExitNewData = 1,                // f.1
+  kGridExitLoad = 6,                   // f.6
+  kGridExitSave = 7,                   // f.7
+  kGridExitShell = 9,                  // f.9
+  kGridExitSaveThenNewData = 11,       // f.1, answer S
+  kGridExitSaveThenQuit = 17,          // Shift+f.7; ESC, answer S
+  kGridExitNewOnCurrent = 21,          // Shift+f.1
+  kGridExitSaveThenNewOnCurrent = 31,  // Shift+f.1, answer S
+  // f.3, f.4, f.5, f.8 give 3, 4, 5, 8 (the dialogs); their Shift forms 13, 14, 15, 18 (drawing).
+};
+
+// True while gridValue, the statistics and the values file are out of date with the cells: set
+// by every cell change and by every load of data, cleared only when the grid has been recomputed
+// and the values file written. The main program sets it after each load; the editor recomputes
+// on every way out to a dialog, a drawing or a save while it is set.
+extern bool gridStale;
+
+// -1 when the user cancelled the last dialog (coordinate, condition or print dialog), else 0.
+extern int dialogCancelled;
+
+// For a way to a drawing or a save that does not pass through the editor (the main menu after a
+// load): when gridStale is set, reads the rows file, recomputes the grid and writes the values
+// file. False, doing nothing, when a corner cell is empty (only the editor can mend that).
+bool RefreshStaleGrid();
+
+// Runs the grid editor until the user leaves it; leaves the next request in requestCode (and
+// screenContent 2 on most ways out), or ends the program on a confirmed quit.
+void EditGrid(int gridEditMode);
+
+// ---- The cells and the rows file
+
+// The editor's master copy of the data: rowText[0] the X header, rowText[j] the cells of Y row j,
+// each 5 bytes per X point (five blanks for an empty cell).
+extern std::vector<std::string> rowText;
+
+inline constexpr std::string_view kRowsFileName = "~zemo_m.$$$";
+
+// Writes rowText[0..yPointCount] to tempDir + "~zemo_m.$$$", one quoted text item a line.
+void WriteRowsFile();
+// Reads yPointCount + 1 lines of the rows file into rowText, each fitted to 5 * xPointCount bytes;
+// lines the file lacks come back as empty cells.
+void ReadRowsFile();
+
+// ---- The editor's blocks
+
+// Resets the grid arrays and the drawing conditions for new data (titles and styles too for
+// brand-new data).
+void InitNewData(int gridEditMode);
+// The cells, labels, headers and scroll markers of the window at its current origin.
+void RedrawGridWindow();
+// Row 25: the key captions and the clock; switches the editor's minute event on.
+void DrawKeyGuide();
+// The minute event's handler: the clock at row 25, column 39.
+void ShowEditorClock();
+
+// The text the editor keeps for a typed cell text: five blanks for an empty text, "0    " for a
+// value too near zero, else the value's number text fitted to 5 bytes. Empty result when the
+// value lies outside -9999 to 99999 (the cell is refused).
+std::string CellTextFor(std::string_view typed);
+// Stores the typed text into cell (column, row) of rowText and shows it; a refused value beeps
+// and leaves the cell as it was. Returns false when refused.
+bool StoreCell(int column, int row, std::string_view typed);
+// The corner check before a way out (key is the key that asked for it): false, with the corner
+// message, when a corner cell is empty and the key is not f.6; otherwise writes the rows file when
+// rows changed and returns true.
+bool CheckCornersAndSaveRows(const std::string& key);
+
+// ---- Statistics and fill-in
+
+// Rebuilds gridValue from rowText (MissingValue in empty cells) with the entered statistics and
+// the column and row means.
+void ComputeStatistics();
+// Fills every empty cell: linear along the edges, inverse-distance weighted inside.
+void FillMissingCells();
+// Mean and spread of the whole filled grid and the filled means.
+void RecomputeFullStatistics();
+
+// ---- Coordinate dialogs
+
+// What the form of one axis returns.
+struct CoordinateForm {
+  int pointCount = 2;
+  float startValue = 0;
+  std::string intervalType = "C";  // "C" constant, "F" free
+  float interval = 10;
+};
+
+// Runs the X form, then the Y form, and stores counts and coordinates when both are executed;
+// dialogCancelled is -1 after a cancel, which leaves the previous counts and coordinates.
+void DefineGridCoordinates();
+// The form of one axis ("X" or "Y") with its panel's top edge at (row, column).
+CoordinateForm RunCoordinateForm(const std::string& axis, int row, int column);

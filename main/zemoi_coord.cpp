@@ -1,0 +1,411 @@
+// ZEMOI: the coordinate dialogs of brand-new data, the X form and then the Y form. Free
+// coordinates are typed straight into the grid editor's X header and row-label column.
+#include <cfloat>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/gen2.h"
+#include "common/gen_zemo.h"
+#include "main/zemoi.h"
+#include "main/zemom.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/text.h"
+
+namespace {
+
+// The PC-9801 line-drawing characters of the panel frames.
+const std::string kTopLeft = "\x86\xB1";
+const std::string kHorizontal = "\x86\xA3";
+const std::string kTopRight = "\x86\xB5";
+const std::string kVertical = "\x86\xA5";
+const std::string kBottomLeft = "\x86\xB9";
+const std::string kBottomRight = "\x86\xBD";
+
+constexpr int kPanelLines = 6;
+constexpr int kPanelWidth = 30;
+constexpr int kFieldOffset = 11;  // field values stand this far right of the panel's column
+constexpr int kMaxPoints = 50;
+constexpr int kHeaderColumns = 14;  // X coordinates the editor's header shows at once
+constexpr int kLabelRows = 19;      // Y coordinates its label column shows at once
+
+enum Field { kCountField, kStartField, kTypeField, kIntervalField };
+enum class FormStep { kStay, kNext, kPrevious, kExecute, kCancel };
+
+struct Panel {
+  bool isX;
+  int row;
+  int column;
+};
+
+void PrintAt(int row, int column, std::string_view text, int colour) {
+  pc98::Locate(row, column);
+  pc98::SetColour(colour);
+  pc98::Print(text);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+bool IsSpecial(const std::string& key, int code) {
+  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == code;
+}
+bool IsKey(const std::string& key, char c) {
+  return key.size() == 1 && key[0] == c;
+}
+
+// A value typed into a field can be held as a 4-byte real.
+bool FitsReal(double value) {
+  return std::isfinite(value) && std::fabs(value) <= FLT_MAX;
+}
+
+std::string FramedLine(std::string_view text) {
+  return kVertical + FitText(" " + std::string(text), kPanelWidth - 4) + kVertical;
+}
+std::string BlankFramedLine() {
+  return FramedLine("");
+}
+std::string IntervalLine(const Panel& panel) {
+  return FramedLine(panel.isX ? "間隔値=[     ] (>0)" : "間隔値=[     ] (≠0)");
+}
+
+std::vector<std::string> PanelLines(const Panel& panel) {
+  const std::string title = panel.isX ? " Ｘ座標の入力 " : " Ｙ座標の入力 ";
+  return {
+      kTopLeft + Repeated(kHorizontal, 3) + title + Repeated(kHorizontal, 3) + kTopRight,
+      FramedLine("座標数=[   ]( 2～   )"),
+      FramedLine("開始値=[     ]"),
+      FramedLine("間  隔=[ ](C;一定 F;不定)"),
+      IntervalLine(panel),
+      kBottomLeft + kHorizontal + "[f･1]実行  [ESC]中止" + Repeated(kHorizontal, 2) + kBottomRight,
+  };
+}
+
+int FieldRow(const Panel& panel, Field field) {
+  return panel.row + 1 + field;
+}
+int FieldColumn(const Panel& panel) {
+  return panel.column + kFieldOffset;
+}
+
+void ShowField(const Panel& panel, Field field, std::string_view text) {
+  PrintAt(FieldRow(panel, field), FieldColumn(panel), text, colourTable[9]);
+}
+
+void ShowInterval(const Panel& panel, const CoordinateForm& form) {
+  ShowField(panel, kIntervalField, FormatReal(form.interval, 5));
+}
+
+// Coordinate k + 1 of a constant axis (k = 0 to count - 1): with a negative (Y) interval the
+// start is the last row's value and the values grow towards the first row.
+float ConstantCoordinate(const CoordinateForm& form, int k) {
+  if (form.interval > 0) return form.startValue + k * form.interval;
+  return form.startValue - k * form.interval;
+}
+
+// A constant interval is refused when it is 0, not above 0 on the X axis, or when two successive
+// coordinates would come out equal (or beyond range) as 4-byte reals.
+bool ConstantIntervalValid(const Panel& panel, const CoordinateForm& form) {
+  if (form.interval == 0 || (panel.isX && form.interval < 0)) return false;
+  float previous = form.startValue;
+  for (int k = 1; k < form.pointCount; ++k) {
+    const float next = ConstantCoordinate(form, k);
+    if (next == previous || !std::isfinite(next)) return false;
+    previous = next;
+  }
+  return true;
+}
+
+FormStep StepOfKey(const std::string& key) {
+  if (IsSpecial(key, pc98::kF1)) return FormStep::kExecute;
+  if (IsKey(key, pc98::kEsc)) return FormStep::kCancel;
+  if (IsKey(key, pc98::kReturn) || IsSpecial(key, pc98::kDown)) return FormStep::kNext;
+  if (IsSpecial(key, pc98::kUp)) return FormStep::kPrevious;
+  return FormStep::kStay;
+}
+
+std::string EditField(const Panel& panel, Field field, const std::string& text, int width,
+                      std::string& key) {
+  pc98::Locate(FieldRow(panel, field), FieldColumn(panel));
+  return EditLine(text, width, key, conditionRecord.fepFlag, insertMode, colourTable[9],
+                  colourTable[0]);
+}
+
+FormStep EditCount(const Panel& panel, CoordinateForm& form) {
+  std::string key;
+  const std::string text =
+      TrimLeft(EditField(panel, kCountField, FormatInt(form.pointCount, 3), 3, key));
+  ShowField(panel, kCountField, FitText(text, 3));
+  const double value = TextValue(text);
+  const auto count = FitsReal(value) ? ToInteger(value) : std::nullopt;
+  if (!count || *count < 2 || *count > kMaxPoints) {
+    pc98::Beep();
+    return FormStep::kStay;
+  }
+  form.pointCount = *count;
+  const FormStep step = StepOfKey(key);
+  return step == FormStep::kPrevious ? FormStep::kStay : step;
+}
+
+FormStep EditStart(const Panel& panel, CoordinateForm& form) {
+  std::string key;
+  const std::string text = EditField(panel, kStartField, FormatReal(form.startValue, 5), 5, key);
+  const double value = TextValue(Trim(text));
+  const bool fits = FitsReal(value);
+  if (fits) form.startValue = static_cast<float>(value);
+  ShowField(panel, kStartField, FormatReal(form.startValue, 5));
+  if (!fits) {
+    pc98::Beep();
+    return FormStep::kStay;
+  }
+  return StepOfKey(key);
+}
+
+FormStep EditType(const Panel& panel, CoordinateForm& form) {
+  pc98::Locate(FieldRow(panel, kTypeField), FieldColumn(panel));
+  pc98::SetCursorVisible(true);
+  const std::string raw = pc98::WaitKey();
+  pc98::SetCursorVisible(false);
+  const std::string key = raw.size() == 1 ? UpperCase(raw) : raw;
+  if (key == "C" || key == "F") {
+    ShowField(panel, kTypeField, key);
+    if (key != form.intervalType) {
+      form.intervalType = key;
+      const std::string line = key == "F" ? BlankFramedLine() : IntervalLine(panel);
+      PrintAt(panel.row + 4, panel.column, line, colourTable[8]);
+      if (key == "C") ShowInterval(panel, form);
+    }
+    return FormStep::kStay;
+  }
+  const FormStep step = StepOfKey(key);
+  if (step == FormStep::kNext && form.intervalType != "C") return FormStep::kStay;
+  if (step == FormStep::kStay) pc98::Beep();
+  return step;
+}
+
+FormStep EditInterval(const Panel& panel, CoordinateForm& form) {
+  std::string key;
+  const std::string text = EditField(panel, kIntervalField, FormatReal(form.interval, 5), 5, key);
+  const double value = TextValue(Trim(text));
+  const bool fits = FitsReal(value);
+  if (fits) form.interval = static_cast<float>(value);
+  ShowInterval(panel, form);
+  if (!fits || !ConstantIntervalValid(panel, form)) {
+    pc98::Beep();
+    return FormStep::kStay;
+  }
+  const FormStep step = StepOfKey(key);
+  return step == FormStep::kNext ? FormStep::kStay : step;
+}
+
+// ---- Setting up the axes
+
+void ShowXHeaderField(int place, float value, int colour) {
+  PrintAt(3, 5 * place + 3, FormatReal(value, 5), colour);
+}
+
+void ShowXHeader(const RealArray& xs, int first) {
+  for (int c = 1; c <= kHeaderColumns; ++c) {
+    ShowXHeaderField(c, xs(0, first + c - 1), colourTable[6] + pc98::kReverse);
+  }
+}
+
+// Free X coordinates: each must lie above the one before; only RETURN or TAB takes it.
+void EnterFreeX(RealArray& xs, int count) {
+  for (int i = 2; i <= count; ++i) {
+    int column = 5 * i + 3;
+    if (i > kHeaderColumns) {
+      ShowXHeader(xs, i - kHeaderColumns + 1);
+      column = 5 * kHeaderColumns + 3;
+    }
+    std::string text;
+    while (true) {
+      std::string key;
+      pc98::Locate(3, column);
+      text = EditLine(text, 5, key, conditionRecord.fepFlag, insertMode, colourTable[1],
+                      colourTable[0]);
+      PrintAt(3, column, FitText(text, 5), colourTable[6] + pc98::kReverse);
+      const double value = TextValue(Trim(text));
+      const bool taken = IsKey(key, pc98::kReturn) || IsKey(key, pc98::kTab);
+      if (FitsReal(value) && static_cast<float>(value) > xs(0, i - 1) && taken) {
+        xs(0, i) = static_cast<float>(value);
+        break;
+      }
+      pc98::Beep();
+    }
+  }
+  if (count > kHeaderColumns) ShowXHeader(xs, 1);
+}
+
+RealArray SetUpXAxis(const CoordinateForm& form) {
+  const int n = form.pointCount;
+  RealArray xs(1, n);
+  xs(0, 1) = form.startValue;
+  ShowXHeaderField(1, xs(0, 1), colourTable[1] + pc98::kReverse);
+  if (form.intervalType == "C") {
+    for (int i = 2; i <= n; ++i) {
+      xs(0, i) = ConstantCoordinate(form, i - 1);
+      if (i <= kHeaderColumns) ShowXHeaderField(i, xs(0, i), colourTable[1] + pc98::kReverse);
+    }
+  } else {
+    EnterFreeX(xs, n);
+  }
+  return xs;
+}
+
+void ShowYLabel(int row, float value) {
+  PrintAt(row, 2, " " + FormatReal(value, 5), colourTable[6] + pc98::kReverse);
+}
+
+int Sign(float value) {
+  return (value > 0) - (value < 0);
+}
+
+// Free Y coordinates: the second fixes the direction, every later one must follow it and is
+// taken only with RETURN or the down arrow.
+void EnterFreeY(RealArray& ys, int count, float start) {
+  PrintAt(4, 2, " " + FormatReal(start, 5), colourTable[1] + pc98::kReverse);
+  int direction = 0;
+  for (int j = 1; j <= count; ++j) {
+    int row = j + 3;
+    if (j > kLabelRows) {
+      for (int r = 4; r <= 21; ++r) ShowYLabel(r, ys(0, j - 22 + r));
+      row = 22;
+    }
+    std::string text = j == 1 ? FormatReal(start, 5) : "";
+    while (true) {
+      std::string key;
+      pc98::Locate(row, 2);
+      text = EditLine(text, 6, key, conditionRecord.fepFlag, insertMode, colourTable[1],
+                      colourTable[0]);
+      PrintAt(row, 2, " " + FitText(text, 5), colourTable[6] + pc98::kReverse);
+      const double typed = TextValue(Trim(text));
+      if (!FitsReal(typed)) {
+        pc98::Beep();
+        continue;
+      }
+      const float value = static_cast<float>(typed);
+      if (j == 1) {
+        ys(0, 1) = value;
+        break;
+      }
+      const int sign = Sign(value - ys(0, j - 1));
+      if (j == 2) {
+        if (sign == 0) continue;  // a second value equal to the first is only edited again
+        direction = sign;
+        ys(0, 2) = value;
+        break;
+      }
+      if (sign == direction && (IsKey(key, pc98::kReturn) || IsSpecial(key, pc98::kDown))) {
+        ys(0, j) = value;
+        break;
+      }
+      pc98::Beep();
+    }
+  }
+  if (count > kLabelRows) {
+    for (int j = 1; j <= kLabelRows; ++j) {
+      PrintAt(j + 3, 2, FormatReal(ys(0, j), 6), colourTable[6] + pc98::kReverse);
+    }
+  }
+}
+
+RealArray SetUpYAxis(const CoordinateForm& form) {
+  const int n = form.pointCount;
+  RealArray ys(1, n);
+  if (form.intervalType == "C") {
+    for (int j = 1; j <= n; ++j) {
+      const int row = form.interval > 0 ? j : n - j + 1;
+      ys(0, row) = ConstantCoordinate(form, j - 1);
+    }
+  } else {
+    EnterFreeY(ys, n, form.startValue);
+  }
+  return ys;
+}
+
+void DrawCoordinatePanel(const Panel& panel) {
+  DrawPanel(panel.row, panel.column, kPanelLines, kPanelWidth, PanelLines(panel), colourTable[8],
+            colourTable[10]);
+}
+
+void CloseCoordinateDialogs() {
+  for (int i = 1; i <= conditionRecord.xPointCount; ++i) {
+    xCoord(1, i) = std::fabs(xCoord(0, i) - xCoord(0, 1));
+  }
+  for (int j = 1; j <= conditionRecord.yPointCount; ++j) {
+    yCoord(1, j) = std::fabs(yCoord(0, j) - yCoord(0, 1));
+  }
+  pc98::CopyPage(1, 0);
+  for (int row = 10; row <= 22; ++row) PrintAt(row, 35, std::string(36, ' '), 0);
+}
+
+}  // namespace
+
+CoordinateForm RunCoordinateForm(const std::string& axis, int row, int column) {
+  const Panel panel{axis == "X", row, column};
+  CoordinateForm form;
+  ShowField(panel, kCountField, FormatInt(form.pointCount, 3));
+  ShowField(panel, kStartField, FormatReal(form.startValue, 5));
+  ShowField(panel, kTypeField, form.intervalType);
+  ShowInterval(panel, form);
+  PrintAt(FieldRow(panel, kCountField), panel.column + 20, "50", colourTable[9]);
+
+  Field field = kCountField;
+  while (true) {
+    FormStep step = FormStep::kStay;
+    switch (field) {
+      case kCountField:
+        step = EditCount(panel, form);
+        break;
+      case kStartField:
+        step = EditStart(panel, form);
+        break;
+      case kTypeField:
+        step = EditType(panel, form);
+        break;
+      case kIntervalField:
+        step = EditInterval(panel, form);
+        break;
+    }
+    if (step == FormStep::kCancel) {
+      dialogCancelled = -1;
+      return form;
+    }
+    if (step == FormStep::kExecute) {
+      // A start changed after the interval was taken may make it collide.
+      if (form.intervalType != "C" || ConstantIntervalValid(panel, form)) return form;
+      pc98::Beep();
+      field = kIntervalField;
+    }
+    if (step == FormStep::kNext) field = static_cast<Field>(field + 1);
+    if (step == FormStep::kPrevious) field = static_cast<Field>(field - 1);
+  }
+}
+
+void DefineGridCoordinates() {
+  dialogCancelled = 0;
+  pc98::CopyPage(0, 1);
+  const Panel xPanel{true, 14, 40};
+  DrawCoordinatePanel(xPanel);
+  const CoordinateForm xForm = RunCoordinateForm("X", xPanel.row, xPanel.column);
+  if (dialogCancelled == 0) {
+    RealArray xs = SetUpXAxis(xForm);
+    const Panel yPanel{false, 10, 35};
+    DrawCoordinatePanel(yPanel);
+    const CoordinateForm yForm = RunCoordinateForm("Y", yPanel.row, yPanel.column);
+    if (dialogCancelled == 0) {
+      RealArray ys = SetUpYAxis(yForm);
+      conditionRecord.xPointCount = static_cast<int16_t>(xForm.pointCount);
+      conditionRecord.yPointCount = static_cast<int16_t>(yForm.pointCount);
+      xCoord = xs;
+      yCoord = ys;
+    }
+  }
+  CloseCoordinateDialogs();
+}

@@ -1,0 +1,319 @@
+// ZEMOM: the request loop. Each pass runs the step of one request code; the step leaves the next
+// code in requestCode. Children run one at a time through the interpreter and answer only
+// through the exchange files.
+#include "main/zemom.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "common/gen2.h"
+#include "common/gen_zemo.h"
+#include "main/zemoc2_palette.h"
+#include "main/zemoi.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/interpreter.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "platform/text.h"
+
+// tempDir lives in the common library: every program has one.
+std::string startFile;
+int insertMode = kOverwriteMode;
+int dialogCancelled = 0;
+
+namespace {
+
+constexpr char kExchangeFilePattern[] = "~zemo_*.$$$";
+constexpr char kShellBanner[] = "\"EXIT\"で、［ぜもらくⅡ］に戻ります。";
+constexpr int kShellBannerColour = 3;
+constexpr char kCornerMessage[] = "４隅のセルには必ずデータを入力して下さい ......";
+
+// ---- Exchange files
+
+void WriteStateFile() {
+  SaveLoadState(tempDir, "SAVE", colourTable, conditionRecord, xCoord, yCoord, columnMean, rowMean);
+}
+
+void ReadStateBack() {
+  SaveLoadState(tempDir, "LOAD", colourTable, conditionRecord, xCoord, yCoord, columnMean, rowMean);
+}
+
+void ReadValuesBack() {
+  SaveLoadGrid(tempDir, "LOAD", conditionRecord.xPointCount, conditionRecord.yPointCount,
+               gridValue);
+}
+
+// ---- Screens
+
+void ClearBoth() {
+  pc98::ClearScreen();
+  pc98::ClearGraphics();
+}
+
+void FullTextWindow() {
+  pc98::SetScrollWindow(1, 25);
+}
+
+// The file screens keep a picture under them: only a screen without one is cleared whole.
+void ClearForFileScreen() {
+  FullTextWindow();
+  if (conditionRecord.screenContent <= 2) {
+    ClearBoth();
+  } else {
+    pc98::ClearScreen();
+  }
+}
+
+// ---- Running a child
+
+// The name a command line starts with, for the messages.
+std::string ProgramOf(const std::string& command) {
+  return command.substr(0, command.find(' '));
+}
+
+// Refuses a command the children could not read right: a "/" in the exchange directory breaks
+// the file program's split of its tail, and the interpreter takes at most 124 characters.
+bool CommandAllowed(const std::string& command) {
+  if (tempDir.find('/') != std::string::npos) {
+    ShowMessage("作業ﾃﾞｨﾚｸﾄﾘｰ名に[/]は使用できません  .......", colourTable[4]);
+    return false;
+  }
+  if (command.size() > kLongestCommand) {
+    ShowMessage("ｺﾏﾝﾄﾞﾗｲﾝが長すぎます  .......", colourTable[4]);
+    return false;
+  }
+  return true;
+}
+
+// Runs a child and waits for it; false (with a message) when it could not be started.
+bool RunChild(const std::string& command) {
+  if (pc98::RunCommand(command)) return true;
+  ShowMessage(ProgramOf(command) + "を起動できません  .......", colourTable[4]);
+  return false;
+}
+
+// After a step that could not run: back to editing when the grid editor asked for it, else the
+// main menu over the screen as it stands.
+void ReturnToUser() {
+  conditionRecord.requestCode =
+      static_cast<int16_t>(conditionRecord.screenContent == 2 ? 2 : MainMenu());
+}
+
+// A step whose dialog this program does not have.
+void ShowUnavailable(int code) {
+  ShowMessage("この機能は使用できません [要求" + std::to_string(code) + "]  .......",
+              colourTable[4]);
+  ReturnToUser();
+}
+
+void ShowMainMenu() {
+  conditionRecord.requestCode = static_cast<int16_t>(MainMenu());
+}
+
+// ---- The steps
+
+// 13, 14, 15, 18: the map program or the solid program draws on the cleared screen.
+void DrawPicture(int code) {
+  const std::string command = code == 15 ? SolidProgramCommand() : MapProgramCommand();
+  if (!CommandAllowed(command)) return ReturnToUser();
+  // Data loaded since the grid was last computed reach the drawing only through a fresh values
+  // file; empty corner cells can be mended only in the editor.
+  if (!RefreshStaleGrid()) {
+    ShowMessage(kCornerMessage, colourTable[4]);
+    conditionRecord.requestCode = 2;
+    return;
+  }
+  // The picture is kept on page 1, so that it can come back when the child cannot start.
+  pc98::CopyPage(0, 1);
+  ClearBoth();
+  WriteStateFile();
+  if (!RunChild(command)) {
+    pc98::CopyPage(1, 0);
+    return ReturnToUser();
+  }
+  ReadStateBack();
+  ReadValuesBack();
+  conditionRecord.screenContent = static_cast<int16_t>(code - 10);
+  ApplyScreenPalette();
+  ShowMainMenu();
+}
+
+// The file program's load ('0') or save ('1') screen; false when it did not run.
+bool RunFileScreen(char mode) {
+  const std::string command = FileProgramCommand(mode);
+  if (!CommandAllowed(command)) return false;
+  ClearForFileScreen();
+  WriteStateFile();
+  if (!RunChild(command)) return false;
+  ReadStateBack();
+  return true;
+}
+
+void ShowMainMenuAboveTwo() {
+  if (conditionRecord.requestCode > 2) ShowMainMenu();
+}
+
+// 6, 7: the load or the save screen.
+void RunLoadOrSave(int code) {
+  if (!RunFileScreen(code == 6 ? '0' : '1')) return ReturnToUser();
+  if (code == 6 && conditionRecord.screenContent == 6) gridStale = true;
+  ShowMainMenuAboveTwo();
+}
+
+// 17: the save screen, then the end when the data were saved.
+void SaveThenQuit() {
+  if (!RunFileScreen('1')) return ReturnToUser();
+  if (conditionRecord.unsavedChanges == 0) {
+    DeleteExchangeFiles();
+    EndMainProgram();
+  }
+  ShowMainMenuAboveTwo();
+}
+
+// 11, 31: the save screen, then new data when the data were saved.
+void SaveThenNewData(int code) {
+  if (!RunFileScreen('1')) return ReturnToUser();
+  if (conditionRecord.unsavedChanges == 0) {
+    EditGrid(code == 11 ? kBrandNewData : kNewDataOnCurrentCoordinates);
+    return;
+  }
+  ShowMainMenuAboveTwo();
+}
+
+// 16: the direct load of the start file; editing goes on when it loaded, else new data.
+void LoadStartFile() {
+  const std::string command = FileProgramCommand('2');
+  if (!CommandAllowed(command)) return ReturnToUser();
+  WriteStateFile();
+  if (!RunChild(command)) return ReturnToUser();
+  ReadStateBack();
+  const bool loaded = conditionRecord.screenContent == 6;
+  if (loaded) gridStale = true;
+  conditionRecord.requestCode = static_cast<int16_t>(loaded ? 2 : 1);
+}
+
+// 9: the interactive shell over a black picture.
+void RunCommandShell() {
+  FullTextWindow();
+  pc98::ClearScreen();
+  for (int entry = 0; entry < 16; ++entry) pc98::SetPalette(entry, 0x000);
+  pc98::SetColour(kShellBannerColour);
+  pc98::Locate(1, 1);
+  pc98::Print(kShellBanner);
+  pc98::NewLine();
+  pc98::RunShell();
+  pc98::ClearScreen();
+  ApplyScreenPalette();
+  if (conditionRecord.screenContent > 2) {
+    ShowMainMenu();
+  } else {
+    conditionRecord.requestCode = 2;
+    conditionRecord.screenContent = 6;
+  }
+}
+
+}  // namespace
+
+// ---- Ending
+
+void EndMainProgram() {
+  pc98::SetMinuteEvent(false);
+  pc98::SetRowMode(25);
+  pc98::SetScrollWindow(1, 25);
+  pc98::ClearScreen();
+  pc98::SetCursorVisible(true);
+  pc98::SetFunctionKeyLine(true);
+  std::exit(pc98::EndProgram(0));
+}
+
+void DeleteExchangeFiles() {
+  // The files may be gone already (deleted from the shell): the program ends all the same.
+  try {
+    pc98::DeleteFiles(tempDir + kExchangeFilePattern);
+  } catch (const pc98::DosError&) {
+  }
+}
+
+void QuitMainProgram() {
+  ClearBoth();
+  DeleteExchangeFiles();
+  EndMainProgram();
+}
+
+// ---- Command lines
+
+std::string FileProgramCommand(char mode) {
+  std::string command = "ZEMOF.EXE " + tempDir + "/" + mode;
+  if (mode == '2') command += startFile;
+  return command;
+}
+
+std::string MapProgramCommand() {
+  return "ZEMOS.EXE " + tempDir;
+}
+std::string SolidProgramCommand() {
+  return "ZEMOD.EXE " + tempDir;
+}
+std::string PrintProgramCommand() {
+  return "ZEMOP.EXE " + tempDir;
+}
+
+// ---- The loop
+
+void RunMainProgram() {
+  colourTable.fill(0);
+  gridValue.Resize(1, 1);
+  xCoord.Resize(1, 1);
+  yCoord.Resize(1, 1);
+  columnMean.Resize(1, 1);
+  rowMean.Resize(1, 1);
+  conditionRecord.requestCode = static_cast<int16_t>(Startup());
+  conditionRecord.screenContent = 0;
+  WriteStateFile();
+  for (;;) RunRequest(conditionRecord.requestCode);
+}
+
+void RunRequest(int code) {
+  switch (code) {
+    case 0:
+      conditionRecord.requestCode = static_cast<int16_t>(StartMenu());
+      break;
+    case 1:
+      EditGrid(kBrandNewData);
+      break;
+    case 21:
+      EditGrid(kNewDataOnCurrentCoordinates);
+      break;
+    case 2:
+      EditGrid(kContinueEditing);
+      break;
+    case 13:
+    case 14:
+    case 15:
+    case 18:
+      DrawPicture(code);
+      break;
+    case 6:
+    case 7:
+      RunLoadOrSave(code);
+      break;
+    case 17:
+      SaveThenQuit();
+      break;
+    case 11:
+    case 31:
+      SaveThenNewData(code);
+      break;
+    case 16:
+      LoadStartFile();
+      break;
+    case 9:
+      RunCommandShell();
+      break;
+    default:
+      // The condition dialogs (3, 4, 5, 8), the print dialog (10) and the colour change (24, 25).
+      ShowUnavailable(code);
+      break;
+  }
+}

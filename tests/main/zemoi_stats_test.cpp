@@ -1,0 +1,181 @@
+// The statistics of the entered cells and the fill-in of the empty ones, against values worked
+// out by hand.
+#include <cmath>
+
+#include "tests/main/zemoi_fixture.h"
+
+namespace zemoi_test {
+namespace {
+
+class Statistics : public GridTest {
+ protected:
+  static void Compute() {
+    ComputeStatistics();
+    FillMissingCells();
+  }
+  static void ExpectGrid(const std::vector<std::vector<float>>& rows) {
+    for (size_t j = 0; j < rows.size(); ++j) {
+      for (size_t i = 0; i < rows[j].size(); ++i) {
+        SCOPED_TRACE("cell " + std::to_string(i + 1) + "," + std::to_string(j + 1));
+        EXPECT_FLOAT_EQ(gridValue(static_cast<int>(i + 1), static_cast<int>(j + 1)), rows[j][i]);
+      }
+    }
+  }
+};
+
+struct FillCase {
+  const char* name;
+  std::vector<std::vector<std::string>> cells;  // rows top first
+  std::vector<float> xs;
+  std::vector<float> ys;
+  std::vector<std::vector<float>> filled;
+};
+
+const FillCase kFillCases[] = {
+    {"edge row at unit spacing",
+     {{"10", "", "", "40"}, {"1", "2", "3", "4"}},
+     {0, 1, 2, 3},
+     {0, 1},
+     {{10, 20, 30, 40}, {1, 2, 3, 4}}},
+    {"edge row at unequal spacing",
+     {{"10", "", "", "40"}, {"1", "2", "3", "4"}},
+     {0, 1, 3, 4},
+     {0, 1},
+     {{10, 17.5, 32.5, 40}, {1, 2, 3, 4}}},
+    {"last edge row after the first",
+     {{"1", "2", "3"}, {"10", "", "40"}},
+     {0, 1, 3},
+     {0, 1},
+     {{1, 2, 3}, {10, 20, 40}}},
+    {"edge columns at unequal spacing",
+     {{"10", "1"}, {"", ""}, {"", ""}, {"40", "4"}},
+     {0, 1},
+     {0, 1, 3, 4},
+     {{10, 1}, {17.5, 1.75}, {32.5, 3.25}, {40, 4}}},
+    {"decreasing Y coordinates",
+     {{"10", "1"}, {"", ""}, {"40", "4"}},
+     {0, 1},
+     {30, 20, 0},
+     {{10, 1}, {20, 2}, {40, 4}}},
+    {"centre at unit spacing takes the mean of its four neighbours",
+     {{"1", "2", "3"}, {"4", "", "6"}, {"7", "8", "9"}},
+     {0, 1, 2},
+     {0, 1, 2},
+     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+    // left 4 at 1 (weight 1), right 6 at 2 (1/2), above 2 at 2 (1/2), below 8 at 1 (1):
+    // (4 + 3 + 1 + 8) / 3.
+    {"centre weighted by inverse distances",
+     {{"1", "2", "3"}, {"4", "", "6"}, {"7", "8", "9"}},
+     {0, 1, 3},
+     {0, 2, 3},
+     {{1, 2, 3}, {4, 16.0f / 3, 6}, {7, 8, 9}}},
+    // Filled inner cells count as known for the cells after them (columns outer, rows inner):
+    // (2,2) = (5 + 8/2 + 2 + 14/2) / 3 = 6, (2,3) = (9 + 12/2 + 6 + 14) / 3.5 = 10,
+    // (3,2) = (6 + 8 + 3 + 15/2) / 3.5 = 7, (3,3) = (10 + 12 + 7 + 15) / 4 = 11.
+    {"inner block filled in order",
+     {{"1", "2", "3", "4"}, {"5", "", "", "8"}, {"9", "", "", "12"}, {"13", "14", "15", "16"}},
+     {0, 1, 2, 3},
+     {0, 1, 2, 3},
+     {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}}},
+    {"only corners entered",
+     {{"1", "", "3"}, {"", "", ""}, {"7", "", "9"}},
+     {0, 10, 20},
+     {0, 10, 20},
+     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+    // Equal coordinates can come from a loaded file: no division by zero, the neighbour at zero
+    // distance decides, and two at zero distance count alike.
+    {"edge cell at zero distance from its left neighbour",
+     {{"10", "", "40"}, {"1", "2", "3"}},
+     {0, 0, 1},
+     {0, 1},
+     {{10, 10, 40}, {1, 2, 3}}},
+    {"edge cell at zero distance from both neighbours",
+     {{"10", "", "40"}, {"1", "2", "3"}},
+     {0, 0, 0},
+     {0, 1},
+     {{10, 25, 40}, {1, 2, 3}}},
+    {"inner cell at zero distance from its left neighbour",
+     {{"1", "2", "3"}, {"4", "", "6"}, {"7", "8", "9"}},
+     {0, 0, 1},
+     {0, 1, 2},
+     {{1, 2, 3}, {4, 4, 6}, {7, 8, 9}}},
+    {"inner cell at zero distance left and above",
+     {{"1", "2", "3"}, {"4", "", "6"}, {"7", "8", "9"}},
+     {0, 0, 1},
+     {0, 0, 2},
+     {{1, 2, 3}, {4, 3, 6}, {7, 8, 9}}},
+};
+
+TEST_F(Statistics, FillsEveryEmptyCell) {
+  for (const FillCase& c : kFillCases) {
+    SCOPED_TRACE(c.name);
+    MakeGrid(c.cells, c.xs, c.ys);
+    Compute();
+    ExpectGrid(c.filled);
+  }
+}
+
+TEST_F(Statistics, EnteredStatisticsAndMeans) {
+  // Column 2 has no entries: its entered mean is the missing mark, its full mean that of the
+  // filled cells 20 and 30.
+  MakeGrid({{"10", "", "30"}, {"20", "", "40"}}, {0, 1, 2}, {0, 1});
+  ComputeStatistics();
+  EXPECT_EQ(gridValue(2, 1), MissingValue);
+  EXPECT_EQ(columnMean(0, 2), MissingValue);
+  EXPECT_EQ(columnMean(1, 2), MissingValue);
+  EXPECT_FLOAT_EQ(columnMean(0, 1), 15);
+  EXPECT_FLOAT_EQ(rowMean(0, 1), 20);
+  EXPECT_FLOAT_EQ(rowMean(0, 2), 30);
+  const auto& r = conditionRecord;
+  EXPECT_FLOAT_EQ(r.enteredMean, 25);
+  EXPECT_FLOAT_EQ(r.enteredStdDev, std::sqrt(125.0f));  // (100+900+400+1600)/4 - 25^2
+  EXPECT_FLOAT_EQ(r.enteredMax, 40);
+  EXPECT_FLOAT_EQ(r.enteredMin, 10);
+  EXPECT_EQ(r.gridMean, r.enteredMean);
+
+  FillMissingCells();
+  ExpectGrid({{10, 20, 30}, {20, 30, 40}});
+  EXPECT_EQ(columnMean(0, 2), MissingValue);
+  EXPECT_FLOAT_EQ(columnMean(1, 2), 25);
+  EXPECT_FLOAT_EQ(rowMean(0, 1), 20);
+  EXPECT_FLOAT_EQ(rowMean(1, 1), 20);
+  EXPECT_FLOAT_EQ(rowMean(1, 2), 30);
+  EXPECT_FLOAT_EQ(r.gridMean, 25);
+  EXPECT_FLOAT_EQ(r.gridStdDev, std::sqrt(550.0f / 6));  // 4300/6 - 25^2
+  EXPECT_FLOAT_EQ(r.enteredStdDev, std::sqrt(125.0f));
+  EXPECT_FLOAT_EQ(r.gridMax, 40);
+  EXPECT_FLOAT_EQ(r.gridMin, 10);
+}
+
+TEST_F(Statistics, NoMissingCellLeavesTheFullStatisticsEntered) {
+  MakeGrid({{"1", "2"}, {"3", "4"}});
+  conditionRecord.appliedValueConversion = 2;
+  Compute();
+  const auto& r = conditionRecord;
+  EXPECT_FLOAT_EQ(r.enteredMean, 2.5);
+  EXPECT_FLOAT_EQ(r.enteredStdDev, std::sqrt(1.25f));
+  EXPECT_EQ(r.gridMean, r.enteredMean);
+  EXPECT_EQ(r.gridStdDev, r.enteredStdDev);
+  EXPECT_EQ(r.appliedValueConversion, 0);
+  for (int i = 1; i <= 2; ++i) EXPECT_EQ(columnMean(1, i), columnMean(0, i));
+  EXPECT_FLOAT_EQ(rowMean(1, 2), 3.5);
+}
+
+TEST_F(Statistics, SumsAreHeldInFourByteReals) {
+  // The spread of 99999, 99999, 99998, 99998 is 0.5, but in 4-byte reals the squares round to
+  // multiples of 1024, their sum is 39998799872 and so is the mean 99998.5 times the sum 399994:
+  // the variance cancels to 0.
+  MakeGrid({{"99999", "99998"}, {"99999", "99998"}});
+  ComputeStatistics();
+  EXPECT_FLOAT_EQ(conditionRecord.enteredMean, 99998.5f);
+  EXPECT_EQ(conditionRecord.enteredStdDev, 0.0f);
+}
+
+TEST_F(Statistics, ShowsItsStatus) {
+  MakeGrid({{"1", "2"}, {"3", "4"}});
+  ComputeStatistics();
+  EXPECT_NE(ScreenRow(25).find("---  計  算  中  ---"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zemoi_test
