@@ -38,6 +38,28 @@ bool EndsWithLoneLeadByte(std::string_view text) {
   return false;
 }
 
+// For a number beyond the range of reals (digits, an optional point, an optional exponent as
+// "e" and its digits): whether it is too large rather than too small. The exponent's sign alone
+// cannot tell, as ".000...1" without one is tiny and "1000...0e-10" is huge: what counts is the
+// place of the first significant digit once the exponent is applied.
+bool TooLarge(std::string_view number) {
+  const size_t mark = number.find('e');
+  const std::string_view mantissa = number.substr(0, mark);
+  const size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos) return false;
+  // Digits before the point, or minus the zeros between the point and the first digit.
+  const long long place = first < point ? static_cast<long long>(point - first)
+                                        : -static_cast<long long>(first - point - 1);
+  if (mark == std::string_view::npos) return place > 0;
+  long long exponent = 0;
+  const std::string_view power = number.substr(mark + 1);
+  const auto [end, error] = std::from_chars(power.data(), power.data() + power.size(), exponent);
+  (void)end;
+  if (error == std::errc::result_out_of_range) return power.front() != '-';
+  return exponent > -place;
+}
+
 }  // namespace
 
 std::string TrimRight(std::string_view text) {
@@ -143,11 +165,7 @@ double TextValue(std::string_view text) {
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
                                             std::chars_format::general);
   (void)end;
-  if (error == std::errc::result_out_of_range) {
-    // Too large or too small for any real: the exponent's sign tells which.
-    const bool tiny = number.find("e-") != std::string::npos;
-    value = tiny ? 0.0 : DBL_MAX;
-  }
+  if (error == std::errc::result_out_of_range) value = TooLarge(number) ? DBL_MAX : 0.0;
   // Every number of the system is held in a 4-byte real.
   value = std::min(value, static_cast<double>(FLT_MAX));
   return negative ? -value : value;

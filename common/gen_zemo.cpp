@@ -276,16 +276,21 @@ constexpr int kExchangeMessageColour = 5;
   std::exit(pc98::EndProgram(kExchangeFailureStatus));
 }
 
+// The failed file may refuse its close too; the program ends all the same.
+void CloseAllAfterFailure() {
+  try {
+    pc98::CloseAllFiles();
+  } catch (const pc98::DosError&) {
+  }
+}
+
 void WriteExchangeFile(const std::string& path, const std::string& bytes) {
   try {
     const int file = pc98::OpenFile(path, pc98::FileMode::kBinary);
     pc98::WriteBytes(file, bytes);
     pc98::CloseAllFiles();
   } catch (const pc98::DosError&) {
-    try {
-      pc98::CloseAllFiles();
-    } catch (const pc98::DosError&) {
-    }
+    CloseAllAfterFailure();
     EndWithExchangeMessage(path, true);
   }
 }
@@ -300,10 +305,7 @@ std::string ReadExchangeFile(const std::string& path, int64_t wanted) {
     bytes = pc98::ReadBytes(file, static_cast<size_t>(std::min(length, wanted)));
     pc98::CloseAllFiles();
   } catch (const pc98::DosError&) {
-    try {
-      pc98::CloseAllFiles();
-    } catch (const pc98::DosError&) {
-    }
+    CloseAllAfterFailure();
     EndWithExchangeMessage(path, false);
   }
   return bytes;

@@ -92,8 +92,28 @@ TEST(TextValue, NumberAtTheStart) {
 }
 
 TEST(TextValue, HeldInsideTheRangeOfReals) {
-  EXPECT_EQ(TextValue("1E99"), static_cast<double>(FLT_MAX));
-  EXPECT_EQ(TextValue("-1D999"), -static_cast<double>(FLT_MAX));
+  const double top = FLT_MAX;
+  const std::string zeros(400, '0');
+  const struct {
+    const char* name;
+    std::string text;
+    double value;
+  } cases[] = {
+      {"large exponent", "1E99", top},
+      {"negative beyond any real", "-1D999", -top},
+      {"tiny exponent", "1E-999", 0},
+      {"many digits", "1" + zeros, top},
+      {"many zeros after the point", "." + zeros + "1", 0},
+      {"negative many zeros after the point", "-0." + zeros + "1", 0},
+      {"many digits and a small negative exponent", "1" + zeros + "E-10", top},
+      {"many zeros and a large exponent", "." + zeros + "1E390", 1e-11},
+      {"exponent too long for any integer", "1E9" + zeros, top},
+      {"negative exponent too long for any integer", "1E-9" + zeros, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(static_cast<float>(TextValue(c.text)), static_cast<float>(c.value));
+  }
   EXPECT_EQ(static_cast<float>(TextValue("0.1")), 0.1f);
 }
 
