@@ -56,7 +56,9 @@ std::string MakeExchangeDir() {
   std::string base = EnvString("TMPDIR");
   if (base.empty()) base = "/tmp";
   std::string name = DriveDir(base) + "/zemo2-XXXXXX";
-  if (!mkdtemp(name.data()) || name.size() >= sizeof(Machine::exchangeDir)) {
+  // Too long a name is refused before the folder is made, so none is left behind.
+  if (name.size() >= sizeof(Machine::exchangeDir)) errno = ENAMETOOLONG;
+  if (name.size() >= sizeof(Machine::exchangeDir) || !mkdtemp(name.data())) {
     std::fprintf(stderr, "pc98: cannot make an exchange folder under %s: %s\n", base.c_str(),
                  std::strerror(errno));
     return "";

@@ -16,6 +16,7 @@ namespace {
 constexpr int kMaxFiles = 15;
 constexpr size_t kBufferSize = 1 << 16;
 constexpr int kEndMark = 0x1A;
+constexpr size_t kTempNameBytes = 64;  // of the host name, in an output file's temporary name
 
 struct File {
   bool open = false;
@@ -154,9 +155,15 @@ int OpenOutput(File& f, const std::string& host) {
     std::free(real);
   }
   size_t slash = target.rfind('/');
-  std::string temp = target.substr(0, slash + 1) + ".~" + target.substr(slash + 1) + ".XXXXXX";
+  // The temporary name stays short enough for the host even beside a long host name.
+  std::string temp =
+      target.substr(0, slash + 1) + ".~" + target.substr(slash + 1, kTempNameBytes) + ".XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    // Truncating the old file in place would lose it if the write then failed.
+    if (exists) return -1;
+    return open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  }
   fchmod(fd, exists ? (st.st_mode & 07777) : ModeBits());
   f.tempHost = temp;
   f.finalHost = target;

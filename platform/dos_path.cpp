@@ -25,9 +25,18 @@ bool IsSeparator(unsigned char c) {
   return c == '\\' || c == '/';
 }
 
-// Length of the Shift-JIS character at i: 2 for a double-byte character, else 1.
+bool IsTrailByte(unsigned char c) {
+  return c >= 0x40 && c <= 0xFC && c != 0x7F;
+}
+
+// Length of the Shift-JIS character at i: 2 for a double-byte character, else 1. A lead byte
+// counts as one only with a proper second byte, so it can never hide a "/", a NUL or a control
+// character from the checks.
 size_t CharLength(std::string_view s, size_t i) {
-  return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+  return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
+                 IsTrailByte(static_cast<unsigned char>(s[i + 1]))
+             ? 2
+             : 1;
 }
 
 // Splits at "\" and "/", never inside a double-byte character (whose second byte may be 5Ch).
@@ -84,8 +93,8 @@ bool Fits83(std::string_view name) {
   }
   for (size_t i = 0; i < name.size();) {
     unsigned char c = static_cast<unsigned char>(name[i]);
-    if (IsLeadByte(c) && i + 1 >= name.size()) return false;
     size_t n = CharLength(name, i);
+    if (n == 1 && IsLeadByte(c)) return false;  // a lead byte without its second byte
     if (n == 1 && c != '.' && (c == ' ' || IsRefused(c))) return false;
     i += n;
   }
@@ -226,14 +235,16 @@ DosPath ParsePath(std::string_view path) {
     components = SplitPath(machine().currentDir[result.drive]);
   }
   bool endsInDirectory = rest.empty() || IsSeparator(static_cast<unsigned char>(rest.back()));
-  for (const std::string& part : SplitPath(rest)) {
+  // The padding goes first: ".. " is "..", taken here and never looked up on the host.
+  for (const std::string& padded : SplitPath(rest)) {
+    std::string part = Unpad(padded);
     endsInDirectory = part == "." || part == "..";
     if (part == ".") continue;
     if (part == "..") {
       if (!components.empty()) components.pop_back();
       continue;
     }
-    components.push_back(Unpad(part));
+    components.push_back(part);
   }
   // A separator at the very end names the directory itself.
   if (!rest.empty() && IsSeparator(static_cast<unsigned char>(rest.back()))) endsInDirectory = true;
@@ -285,7 +296,7 @@ std::vector<HostEntry> ListHostDir(const std::string& hostDir) {
 }
 
 std::string FindHostName(const std::string& hostDir, std::string_view dosName) {
-  if (dosName.empty()) return "";
+  if (dosName.empty() || dosName == "." || dosName == "..") return "";
   std::string utf8 = SjisToUtf8(dosName);
   struct stat st {};
   if (lstat(JoinHost(hostDir, utf8).c_str(), &st) == 0) return utf8;

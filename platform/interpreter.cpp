@@ -41,10 +41,13 @@ std::string ExecutableDir() {
 }
 
 // The host name of a program named in a command line: lower-case, without ".EXE". A name with
-// a drive or a directory in it names no program of ours.
+// a drive or a directory in it, or with a byte no program name of ours has (a NUL would cut the
+// host path short), names no program of ours.
 std::string ProgramName(std::string_view word) {
   std::string name(word);
   for (char& c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= ' ' || u >= 0x7F) return "";
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
@@ -55,8 +58,9 @@ std::string ProgramName(std::string_view word) {
 
 std::string FindProgram(const std::string& name) {
   if (name.empty()) return "";
-  std::string beside = ExecutableDir() + "/" + name;
-  if (IsProgramFile(beside)) return beside;
+  std::string exeDir = ExecutableDir();
+  std::string beside = exeDir + "/" + name;
+  if (!exeDir.empty() && IsProgramFile(beside)) return beside;
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "";
   size_t start = 0;
@@ -338,6 +342,7 @@ void RunShell() {
     execve(shell.c_str(), argv, envp.data());
     _exit(127);
   }
+  fcntl(fd, F_SETFD, FD_CLOEXEC);  // nothing started while the shell runs inherits its terminal
   SetCursorVisible(true);
   const bool headless = machine().display == Display::kHeadless;
   ShellScreen screen;

@@ -91,21 +91,36 @@ TEST_F(DosFiles, WritersProducePrintedAndWrittenForms) {
 }
 
 TEST_F(DosFiles, OutputReplacesTheOldFileOnlyWhenClosed) {
-  MakeHostFile("d/DATA.ZE2", "old");
-  int f = OpenFile("D:\\DATA.ZE2", FileMode::kOutput);
-  PrintLine(f, "new");
-  EXPECT_EQ(ReadHostFile("d/DATA.ZE2"), "old");
-  CloseFile(f);
-  EXPECT_EQ(ReadHostFile("d/DATA.ZE2"), "new\r\n");
+  struct Case {
+    const char* name;
+    std::string host;
+    const char* dos;
+  };
+  const Case cases[] = {
+      {"an 8.3 name", "LONG/DATA.ZE2", "D:\\LONG\\DATA.ZE2"},
+      {"the alias of the longest host name", "LONG/" + std::string(251, 'x') + ".ze2",
+       "D:\\LONG\\XXXXXX~1.ZE2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeHostFile("d/" + c.host, "old");
+    int f = OpenFile(c.dos, FileMode::kOutput);
+    PrintLine(f, "new");
+    EXPECT_EQ(ReadHostFile("d/" + c.host), "old");
+    CloseFile(f);
+    EXPECT_EQ(ReadHostFile("d/" + c.host), "new\r\n");
+  }
 
   // A program that ends on an error drops what it never closed.
-  f = OpenFile("D:\\DATA.ZE2", FileMode::kOutput);
+  int f = OpenFile("D:\\LONG\\DATA.ZE2", FileMode::kOutput);
   PrintLine(f, "half");
   dos::FinishFiles(false);
-  EXPECT_EQ(ReadHostFile("d/DATA.ZE2"), "new\r\n");
+  EXPECT_EQ(ReadHostFile("d/LONG/DATA.ZE2"), "new\r\n");
   size_t entries = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Host("d"))) ++entries;
-  EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Host("d/LONG"))) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, std::size(cases)) << "no temporary file is left behind";
 }
 
 TEST_F(DosFiles, BinaryFilesReadAndWriteAtAPosition) {

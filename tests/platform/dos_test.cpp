@@ -118,6 +118,60 @@ TEST_F(DosPaths, HostNamesDifferingOnlyInCaseGetDistinctNames) {
   CloseFile(f);
 }
 
+// "." and ".." are taken on the DOS path, never looked up on the host, so no spelling of them
+// leaves the drive; a link the user made inside the drive is followed like a directory.
+TEST_F(DosPaths, DotsNeverLeaveTheDriveButTheUsersLinksAreFollowed) {
+  MakeHostFile("outside/SECRET.TXT", "secret");
+  MakeHostFile("d/X.TXT", "inside");
+  std::filesystem::create_directories(Host("d/SUB"));
+  std::filesystem::create_directory_symlink(Host("outside"), Host("d/LINK"));
+  struct Case {
+    const char* name;
+    std::function<void()> step;
+    int code;
+  };
+  const Case cases[] = {
+      {"padded dot-dot", [] { OpenFile("D:\\.. \\OUTSIDE\\SECRET.TXT", FileMode::kInput); },
+       kPathNotFound},
+      {"padded dot-dots below a directory",
+       [] { OpenFile("D:\\SUB\\..   \\..  \\OUTSIDE\\SECRET.TXT", FileMode::kInput); },
+       kPathNotFound},
+      {"delete through a padded dot-dot", [] { DeleteFiles("D:\\.. \\OUTSIDE\\SECRET.TXT"); },
+       kPathNotFound},
+      {"listing through a padded dot-dot", [] { FindFiles("D:\\.. \\OUTSIDE\\*.*", 0); },
+       kPathNotFound},
+      {"wildcard delete through a padded dot-dot", [] { DeleteFiles("D:\\.. \\OUTSIDE\\*.*"); },
+       kPathNotFound},
+      {"directory change through a padded dot-dot", [] { ChangeDir("D:\\.. \\OUTSIDE"); },
+       kPathNotFound},
+      {"rename out of the drive", [] { RenameFile("D:\\X.TXT", "D:\\.. \\OUTSIDE\\X.TXT"); },
+       kPathNotFound},
+      {"a NUL after a lead byte",
+       [] { OpenFile(std::string("D:\\X\x81") + '\0' + ".TXT", FileMode::kOutput); }, kBadFileName},
+      {"a line end after a lead byte", [] { OpenFile("D:\\X\x81\n.TXT", FileMode::kOutput); },
+       kBadFileName},
+      {"a lead byte without its second byte", [] { OpenFile("D:\\X\x81.TXT", FileMode::kOutput); },
+       kBadFileName},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf(c.step), c.code) << c.name;
+  }
+  EXPECT_EQ(ReadHostFile("outside/SECRET.TXT"), "secret");
+  EXPECT_EQ(ReadHostFile("d/X.TXT"), "inside");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Host("d"))) ++entries;
+  EXPECT_EQ(entries, 3u) << "no file was made";
+
+  EXPECT_EQ(HostPath("D:\\SUB\\.. "), Host("d"));
+  EXPECT_EQ(HostPath("D:\\LINK\\SECRET.TXT"), Host("d/LINK/SECRET.TXT"));
+  EXPECT_EQ(HostPath("D:\\LINK\\..\\X.TXT"), Host("d/X.TXT")) << "not the link target's parent";
+  EXPECT_EQ(HostPath("D:\\LINK\\.. \\X.TXT"), Host("d/X.TXT"));
+  ChangeDir("D:\\LINK");
+  EXPECT_EQ(CurrentDir(3), "\\LINK");
+  ChangeDir("D:.. ");
+  EXPECT_EQ(CurrentDir(3), "\\");
+}
+
 TEST_F(DosPaths, EachErrorNumberComesFromItsHostCause) {
   MakeHostFile("d/a.txt", "A");
   MakeHostFile("d/b.txt", "B");

@@ -90,13 +90,22 @@ TEST_F(Interpreter, ProgramsAreAlsoFoundOnPath) {
 }
 
 TEST_F(Interpreter, AnUnknownProgramIsReported) {
-  const char* lines[] = {"NOSUCH.EXE B:\\", "..\\ECHOARGS.EXE B:\\", "A:ECHOARGS.EXE"};
-  for (const char* line : lines) {
-    SCOPED_TRACE(line);
+  struct Case {
+    std::string line;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"NOSUCH.EXE B:\\", "NOSUCH.EXE"},
+      {"..\\ECHOARGS.EXE B:\\", "..\\ECHOARGS.EXE"},
+      {"A:ECHOARGS.EXE", "A:ECHOARGS.EXE"},
+      {"./echoargs B:\\", "./echoargs"},
+      {std::string("ECHOARGS") + '\0' + ".EXE B:\\", "ECHOARGS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
     ClearScreen();
-    EXPECT_FALSE(RunCommand(line));
-    std::string word = std::string(line).substr(0, std::string(line).find(' '));
-    EXPECT_NE(ScreenText().find(word), std::string::npos) << ScreenText();
+    EXPECT_FALSE(RunCommand(c.line));
+    EXPECT_NE(ScreenText().find(c.shown), std::string::npos) << ScreenText();
   }
   EXPECT_FALSE(HostExists("args"));
 }
