@@ -77,11 +77,8 @@ int ShiftFKey(int n) {
   return pc98::kShiftF1 + n - 1;
 }
 
-std::string Cell(int column, int row) {
-  return rowText[row].substr((column - 1) * kCellWidth, kCellWidth);
-}
 bool CellEmpty(int column, int row) {
-  return TrimRight(Cell(column, row)).empty();
+  return TrimRight(CellText(column, row)).empty();
 }
 bool CornerCellEmpty() {
   return CellEmpty(1, 1) || CellEmpty(PointsX(), 1) || CellEmpty(1, PointsY()) ||
@@ -103,7 +100,7 @@ std::string RowLabel(int row) {
 // column.
 void ShowCellHeaders(int column, int row, int colour) {
   PrintAt(CellTextRow(row), 2, RowLabel(row), colour);
-  PrintAt(3, CellTextColumn(column), Cell(column, 0), colour);
+  PrintAt(3, CellTextColumn(column), CellText(column, 0), colour);
 }
 
 void DrawGridGraphics() {
@@ -411,7 +408,7 @@ bool IsEditorKey(const std::string& key) {
 std::string EditCurrentCell(std::string& key) {
   pc98::SetScrollWindow(1, 25);
   ShowCellHeaders(editor.column, editor.row, colourTable[2] + pc98::kReverse);
-  const std::string old = Cell(editor.column, editor.row);
+  const std::string old = CellText(editor.column, editor.row);
   pc98::Locate(CellTextRow(editor.row), CellTextColumn(editor.column));
   const std::string typed = TrimLeft(EditLine(old, kCellWidth, key, conditionRecord.fepFlag,
                                               insertMode, colourTable[2], colourTable[0]));
@@ -504,6 +501,10 @@ bool RefreshStaleGrid() {
 
 // ---- The rows file
 
+std::string CellText(int column, int row) {
+  return rowText[row].substr((column - 1) * kCellWidth, kCellWidth);
+}
+
 void WriteRowsFile() {
   const int file = pc98::OpenFile(tempDir + std::string(kRowsFileName), pc98::FileMode::kOutput);
   for (int k = 0; k <= PointsY(); ++k) pc98::WriteLine(file, {{rowText[k], true}});
@@ -569,7 +570,7 @@ void RedrawGridWindow() {
   pc98::SetScrollWindow(1, 25);
   const int columns = VisibleColumns();
   for (int c = 1; c <= columns; ++c) {
-    PrintAt(3, 5 * c + 3, Cell(editor.firstColumn + c, 0), colourTable[6] + pc98::kReverse);
+    PrintAt(3, 5 * c + 3, CellText(editor.firstColumn + c, 0), colourTable[6] + pc98::kReverse);
   }
   for (int r = 1; r <= VisibleRows(); ++r) PrintWindowRow(editor.firstRow + r);
   PrintAt(4, 78, " ", colourTable[2]);
@@ -633,7 +634,7 @@ bool StoreCell(int column, int row, std::string_view typed) {
     rowText[row].replace((column - 1) * kCellWidth, kCellWidth, cell);
   } else {
     pc98::Beep();
-    cell = Cell(column, row);
+    cell = CellText(column, row);
   }
   PrintAt(CellTextRow(row), CellTextColumn(column), cell, colourTable[2]);
   return stored;

@@ -53,6 +53,9 @@ extern std::vector<std::string> rowText;
 
 inline constexpr std::string_view kRowsFileName = "~zemo_m.$$$";
 
+// The 5 bytes of cell column (1-based) in rowText[row]; row 0 gives the X header's field.
+std::string CellText(int column, int row);
+
 // Writes rowText[0..yPointCount] to tempDir + "~zemo_m.$$$", one quoted text item a line.
 void WriteRowsFile();
 // Reads yPointCount + 1 lines of the rows file into rowText, each fitted to 5 * xPointCount bytes;

@@ -12,17 +12,10 @@
 #include "main/zemom.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/pc98chars.h"
 #include "platform/text.h"
 
 namespace {
-
-// The PC-9801 line-drawing characters of the panel frames.
-const std::string kTopLeft = "\x86\xB1";
-const std::string kHorizontal = "\x86\xA3";
-const std::string kTopRight = "\x86\xB5";
-const std::string kVertical = "\x86\xA5";
-const std::string kBottomLeft = "\x86\xB9";
-const std::string kBottomRight = "\x86\xBD";
 
 constexpr int kPanelLines = 6;
 constexpr int kPanelWidth = 30;
@@ -65,7 +58,8 @@ bool FitsReal(double value) {
 }
 
 std::string FramedLine(std::string_view text) {
-  return kVertical + FitText(" " + std::string(text), kPanelWidth - 4) + kVertical;
+  return pc98::kFrameVertical + FitText(" " + std::string(text), kPanelWidth - 4) +
+         pc98::kFrameVertical;
 }
 std::string BlankFramedLine() {
   return FramedLine("");
@@ -77,12 +71,14 @@ std::string IntervalLine(const Panel& panel) {
 std::vector<std::string> PanelLines(const Panel& panel) {
   const std::string title = panel.isX ? " Ｘ座標の入力 " : " Ｙ座標の入力 ";
   return {
-      kTopLeft + Repeated(kHorizontal, 3) + title + Repeated(kHorizontal, 3) + kTopRight,
+      pc98::kFrameTopLeft + Repeated(pc98::kFrameHorizontal, 3) + title +
+          Repeated(pc98::kFrameHorizontal, 3) + pc98::kFrameTopRight,
       FramedLine("座標数=[   ]( 2～   )"),
       FramedLine("開始値=[     ]"),
       FramedLine("間  隔=[ ](C;一定 F;不定)"),
       IntervalLine(panel),
-      kBottomLeft + kHorizontal + "[f･1]実行  [ESC]中止" + Repeated(kHorizontal, 2) + kBottomRight,
+      std::string(pc98::kFrameBottomLeft) + pc98::kFrameHorizontal + "[f･1]実行  [ESC]中止" +
+          Repeated(pc98::kFrameHorizontal, 2) + pc98::kFrameBottomRight,
   };
 }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kCellWidth = 5;
-
 // Counted by ComputeStatistics, counted down by FillMissingCells.
 int missingCellCount = 0;
 
@@ -167,7 +165,7 @@ void ComputeStatistics() {
     float columnSquares = 0;
     int columnCount = 0;
     for (int j = 1; j <= ny; ++j) {
-      const std::string cell = rowText[j].substr((i - 1) * kCellWidth, kCellWidth);
+      const std::string cell = CellText(i, j);
       if (TrimRight(cell).empty()) {
         ++missingCellCount;
         gridValue(i, j) = MissingValue;
