@@ -46,11 +46,6 @@ void ReadValuesBack() {
 
 // ---- Screens
 
-void ClearBoth() {
-  pc98::ClearScreen();
-  pc98::ClearGraphics();
-}
-
 void FullTextWindow() {
   pc98::SetScrollWindow(1, 25);
 }
@@ -59,7 +54,7 @@ void FullTextWindow() {
 void ClearForFileScreen() {
   FullTextWindow();
   if (conditionRecord.screenContent <= 2) {
-    ClearBoth();
+    ClearTextAndGraphics();
   } else {
     pc98::ClearScreen();
   }
@@ -126,7 +121,7 @@ void DrawPicture(int code) {
   }
   // The picture is kept on page 1, so that it can come back when the child cannot start.
   pc98::CopyPage(0, 1);
-  ClearBoth();
+  ClearTextAndGraphics();
   WriteStateFile();
   if (!RunChild(command)) {
     pc98::CopyPage(1, 0);
@@ -215,7 +210,12 @@ void RunCommandShell() {
 
 }  // namespace
 
-// ---- Ending
+// ---- Screens and ending
+
+void ClearTextAndGraphics() {
+  pc98::ClearScreen();
+  pc98::ClearGraphics();
+}
 
 void EndMainProgram() {
   pc98::SetMinuteEvent(false);
@@ -236,7 +236,7 @@ void DeleteExchangeFiles() {
 }
 
 void QuitMainProgram() {
-  ClearBoth();
+  ClearTextAndGraphics();
   DeleteExchangeFiles();
   EndMainProgram();
 }

@@ -12,6 +12,8 @@ extern std::string startFile;
 // The field editor's insert (-1) or overwrite (0) state, carried from field to field.
 extern int insertMode;
 
+// Clears the whole text screen and the graphics.
+void ClearTextAndGraphics();
 // Ends the program: the whole text screen cleared, the function-key line back on.
 [[noreturn]] void EndMainProgram();
 // Deletes every "~zemo_*.$$$" file of the exchange directory, and nothing else.

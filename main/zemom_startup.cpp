@@ -207,11 +207,6 @@ void DrawTitleLogo() {
   pc98::ResetView();
 }
 
-void ClearTextAndGraphics() {
-  pc98::ClearScreen();
-  pc98::ClearGraphics();
-}
-
 }  // namespace
 
 // ---- Start-up

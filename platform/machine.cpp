@@ -125,6 +125,21 @@ void CreateNew() {
 
 }  // namespace
 
+bool CreateMachineFile(const std::string& file) {
+  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (ftruncate(fd, sizeof(Machine)) != 0) {
+    close(fd);
+    return false;
+  }
+  void* p = mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  if (p == MAP_FAILED) return false;
+  InitMachine(new (p) Machine{});
+  munmap(p, sizeof(Machine));
+  return true;
+}
+
 bool AttachMachine() {
   if (attached) return owner;
   const char* name = std::getenv("PC98_MACHINE");

@@ -97,6 +97,12 @@ bool AttachMachine();
 // True when this process created the machine.
 bool OwnsMachine();
 
+// Makes a machine file at path, set up as the first program of a run sets up its machine, for
+// programs started later with PC98_MACHINE naming it (a test that keeps one screen across several
+// programs). This process does not attach to it, and the file stays until the caller removes it.
+// False when it cannot be made.
+bool CreateMachineFile(const std::string& path);
+
 // Host path of the machine file.
 const std::string& MachinePath();
 

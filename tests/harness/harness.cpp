@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,13 +64,63 @@ Run::Run() {
 }
 
 Run::~Run() {
+  if (machine_) munmap(machine_, sizeof(pc98::Machine));
   std::error_code ec;
   if (!std::getenv("ZEMO_KEEP_RUNS")) fs::remove_all(root_, ec);
+}
+
+void Run::KeepMachine() {
+  if (machine_) return;
+  const std::string path = root_ + "/machine";
+  // The machine takes its display and its clock from the environment of whoever makes it.
+  std::map<std::string, std::string> saved;
+  for (const char* name : {"PC98_DISPLAY", "PC98_CLOCK"}) {
+    if (const char* v = std::getenv(name)) saved[name] = v;
+    if (env_.count(name)) setenv(name, env_[name].c_str(), 1);
+  }
+  const bool made = pc98::CreateMachineFile(path);
+  for (const char* name : {"PC98_DISPLAY", "PC98_CLOCK"}) {
+    if (saved.count(name)) {
+      setenv(name, saved[name].c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  const int fd = made ? open(path.c_str(), O_RDWR | O_CLOEXEC) : -1;
+  if (fd < 0) std::abort();
+  void* p = mmap(nullptr, sizeof(pc98::Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  if (p == MAP_FAILED) std::abort();
+  machine_ = static_cast<pc98::Machine*>(p);
+  env_["PC98_MACHINE"] = path;
+}
+
+Picture Run::MachineGraphics(int page) const {
+  Picture pic;
+  if (!machine_) return pic;
+  const int shown = page < 0 ? machine_->displayedPage : page & 1;
+  pic.width = pc98::kScreenWidth;
+  pic.height = pc98::kScreenHeight;
+  const uint8_t* dots = &machine_->pages[shown][0][0];
+  pic.dots.assign(dots, dots + pc98::kScreenWidth * pc98::kScreenHeight);
+  for (uint16_t grb : machine_->palette) {
+    const uint32_t g = (grb >> 8 & 15) * 17;
+    const uint32_t r = (grb >> 4 & 15) * 17;
+    const uint32_t b = (grb & 15) * 17;
+    pic.palette.push_back(r << 16 | g << 8 | b);
+  }
+  return pic;
 }
 
 int Run::Start(const std::string& program, std::string_view script,
                const std::vector<std::string>& args) {
   Write("keys.txt", script);
+  // A kept machine reads each Start's script from its beginning, switched on.
+  if (machine_) {
+    machine_->scriptPos = 0;
+    machine_->scriptWaitLeft = -1;
+    machine_->poweredOff = 0;
+  }
   std::string path = BinDir() + "/" + program;
   std::vector<std::string> argv_s{path};
   argv_s.insert(argv_s.end(), args.begin(), args.end());

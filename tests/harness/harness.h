@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/machine.h"
+
 namespace harness {
 
 // A decoded picture: palette indexes (or RGB for a composed picture) and the palette.
@@ -47,6 +49,19 @@ class Run {
   int Start(const std::string& program, std::string_view script,
             const std::vector<std::string>& args = {});
 
+  // Keeps one machine for every later Start of this Run, as one run of the system keeps its
+  // screen from program to program: the machine file is made in root() and named in PC98_MACHINE
+  // for each Start, which still reads its own key script from the beginning. A program that reads
+  // no keys (a drawing child) can so be looked at after it ended. Aborts when the file cannot be
+  // made.
+  void KeepMachine();
+  // The kept machine, mapped into the test (nullptr without KeepMachine): what the programs left,
+  // and what a test sets up before a Start.
+  pc98::Machine* machine() const { return machine_; }
+  // A graphics page of the kept machine (-1: the displayed page) as palette indexes, with the
+  // palette as 0xRRGGBB, like SnapGraphics.
+  Picture MachineGraphics(int page = -1) const;
+
   // Files of the run, by host path relative to root(), as bytes.
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
@@ -70,6 +85,7 @@ class Run {
   std::string root_;
   std::map<std::string, std::string> env_;
   std::vector<std::string> unset_;
+  pc98::Machine* machine_ = nullptr;
 };
 
 // The build's folder of programs.

@@ -263,10 +263,13 @@ class Quit : public ::testing::TestWithParam<QuitCase> {};
 
 TEST_P(Quit, DeletesEveryExchangeFileAndNothingElse) {
   LoopRun loop;
+  loop.run.KeepMachine();
   loop.AddChild("zemof", *GetParam().save ? GetParam().save : "rc=7,sc=4");
   PutExchangeNeighbours(loop);
   EXPECT_EQ(loop.Start(kLoadFromTitle + Utf8(GetParam().keys)), 0);
   ExpectOnlyNeighboursLeft(loop);
+  // Whatever the text window was (rows 24 and 25 in the start menu), no text is left behind.
+  EXPECT_EQ(main_scenario::NonBlankRows(loop.run), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Quit, ::testing::ValuesIn(kQuitCases),

@@ -53,6 +53,22 @@ inline State ReadState(const harness::Run& run) {
   return s;
 }
 
+// The numbers of the rows of the kept machine's text screen that hold more than blanks, as
+// "3 24 "; "" when the whole text screen is clear.
+inline std::string NonBlankRows(const harness::Run& run) {
+  std::string rows;
+  if (!run.machine()) return "no machine";
+  for (int r = 0; r < pc98::kRows; ++r) {
+    for (const pc98::Cell& cell : run.machine()->text[r]) {
+      if (cell.byte != ' ' && cell.byte != 0) {
+        rows += std::to_string(r + 1) + " ";
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
 // A run of a copy of zemo2 in <root>/bin, beside the stand-in children that a test adds.
 class LoopRun {
  public:

@@ -11,6 +11,7 @@
 namespace {
 
 using main_scenario::kScriptEnded;
+using main_scenario::NonBlankRows;
 using main_scenario::ReadState;
 using main_scenario::StateFile;
 using main_scenario::Utf8;
@@ -58,6 +59,7 @@ class UsageText : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(UsageText, ShownWhenNoOptionTextIsGivenAndEndsAfterAKey) {
   harness::Run run;
+  run.KeepMachine();
   EXPECT_EQ(run.Start("zemo2", "{SNAP usage}x", GetParam()), 0);
   const std::string banner = run.SnapRow("usage", 2);
   EXPECT_NE(banner.find("ZEMO2"), std::string::npos) << banner;
@@ -66,6 +68,7 @@ TEST_P(UsageText, ShownWhenNoOptionTextIsGivenAndEndsAfterAKey) {
   EXPECT_EQ(AttrAt(run, "usage", 4, 4), "0E");
   EXPECT_EQ(AttrAt(run, "usage", 5, 4), "0E");
   EXPECT_FALSE(run.Exists(StateFile()));
+  EXPECT_EQ(NonBlankRows(run), "");  // the end clears the text screen
 }
 
 INSTANTIATE_TEST_SUITE_P(NoText, UsageText,
@@ -119,9 +122,11 @@ TEST(Startup, OptionsTogetherReachTheRecord) {
 
 TEST(Startup, InvalidOptionShowsItsMessageAndEnds) {
   harness::Run run;
+  run.KeepMachine();
   EXPECT_EQ(run.Start("zemo2", "{SNAP message}", {"-X", "-Q"}), 0);
   EXPECT_NE(run.SnapRow("message", 25).find(Utf8(u8"起動オプションが不正です")), std::string::npos);
   EXPECT_FALSE(run.Exists(StateFile()));
+  EXPECT_EQ(NonBlankRows(run), "");
 }
 
 // ---- The start file
@@ -175,6 +180,7 @@ TEST(DriveProbe, EmptyDriveStopsTheProbe) {
 
 TEST(TitleScreen, MenuWrapsBothWaysAndItsEndItemEnds) {
   harness::Run run;
+  run.KeepMachine();
   EXPECT_EQ(run.Start("zemo2",
                       "{SNAP one}{RIGHT}{SNAP two}{RIGHT}{RIGHT}{SNAP wrapped}{LEFT}"
                       "{SNAP back}x{RET}",
@@ -194,6 +200,7 @@ TEST(TitleScreen, MenuWrapsBothWaysAndItsEndItemEnds) {
                                         std::string(5, ' ') + Utf8(u8"ﾌｧｲﾙ読込") +
                                         std::string(6, ' ') + Utf8(u8"終　了"));
   EXPECT_FALSE(run.Exists(StateFile()));
+  EXPECT_EQ(NonBlankRows(run), "");
 }
 
 TEST(TitleScreen, LoadItemGivesTheLoadRequest) {
