@@ -1,0 +1,321 @@
+// ZEMOS: the map program's start, the plot frame, the contour map and the edge and corner labels.
+#include "draw/zemos.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/gen2.h"
+#include "common/gen_zemo.h"
+#include "main/zemoc2.h"
+#include "platform/graphics.h"
+#include "platform/program.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int kTitleContourMap = 3;
+
+// Palette entries of the frames, boxes and labels.
+constexpr int kBevelLightEntry = 6;
+constexpr int kBoxEntry = 15;
+constexpr int kPlainBoxEntry = 9;
+constexpr int kFrameEntry = 14;
+constexpr int kTickLength = 3;
+
+// The right-most dot column a corner label may reach.
+constexpr int kLabelRightLimit = 631;
+constexpr int kLabelLeftLimit = 9;
+
+// The margins of the contour map's printFrame around its plot area.
+constexpr int kFrameMarginX = 85;
+constexpr int kContourMarginY = 32;
+
+// The offset of a grid point's coordinate from the plot's edge, rounded to a dot.
+int PointOffset(const RealArray& coord, int index) {
+  return RoundToDot(coord(1, index) * conditionRecord.mapScale);
+}
+
+struct FrameColours {
+  int outer;
+  int box;
+};
+
+FrameColours ColoursOf(int mode) {
+  switch (mode) {
+    case kPlainContourFrame:
+      return {kFrameEntry, kPlainBoxEntry};
+    case kReliefFrame:
+      return {kBevelLightEntry, kBoxEntry};
+    default:
+      return {kFrameEntry, kBoxEntry};
+  }
+}
+
+// Outer frame and the tick marks of the inner grid points, pointing outward.
+void OuterFrame(int outerEntry, const PlotArea& p) {
+  pc98::Box(p.x0 - 1, p.y0 - 1, p.x0 + p.w + 1, p.y0 + p.h + 1, outerEntry);
+  for (int i = 2; i < conditionRecord.xPointCount; ++i) {
+    const int x = p.x0 + PointOffset(xCoord, i);
+    pc98::Line(x, p.y0 - 1, x, p.y0 - kTickLength, kFrameEntry);
+    pc98::Line(x, p.y0 + p.h + 1, x, p.y0 + p.h + kTickLength, kFrameEntry);
+  }
+  for (int j = 2; j < conditionRecord.yPointCount; ++j) {
+    const int y = p.y0 + PointOffset(yCoord, j);
+    pc98::Line(p.x0 - 1, y, p.x0 - kTickLength, y, kFrameEntry);
+    pc98::Line(p.x0 + p.w + 1, y, p.x0 + p.w + kTickLength, y, kFrameEntry);
+  }
+}
+
+// The plot background of the relief styles: one flat colour shown through a checkerboard of two
+// entries set alike.
+void SetBevelPalette() {
+  const bool mono = conditionRecord.monochrome != 0;
+  pc98::SetPalette(1, mono ? 0x0F0 : 0x727);
+  pc98::SetPalette(2, mono ? 0x0F0 : 0x727);
+  pc98::SetPalette(kBevelLightEntry, mono ? 0x00F : 0xA4A);
+  pc98::SetPalette(kBoxEntry, mono ? 0xF0F : 0x303);
+}
+
+// A 3-dot bevel, light on the top and left, dark on the bottom and right, around the tiled plot.
+void Bevel(const PlotArea& p) {
+  SetBevelPalette();
+  for (int i = 0; i <= 2; ++i) {
+    pc98::Box(p.x0 - i, p.y0 - i, p.x0 + p.w + i, p.y0 + p.h + i, kBevelLightEntry);
+    if (i == 0) {
+      pc98::Paint(p.x0 + p.w - 1, p.y0 + p.h - 1, std::string_view(kBevelTile, 16),
+                  kBevelLightEntry);
+    }
+    pc98::Line(p.x0 - i, p.y0 + p.h + i, p.x0 + p.w + i, p.y0 + p.h + i, kBoxEntry);
+    pc98::LineTo(p.x0 + p.w + i, p.y0 - i, kBoxEntry);
+  }
+}
+
+void SetContourMapPalette() {
+  pc98::SetPalette(9, 0xFFF);
+  pc98::SetPalette(10, 0xF0F);
+  pc98::SetPalette(11, 0xF00);
+  pc98::SetPalette(14, 0xFFF);
+}
+
+// The crossings of the levels with one border cell edge from za to zb, d coordinate units long,
+// in order of their distance t from its first point.
+template <class Visit>
+void ForEachEdgeCrossing(float za, float zb, float d, Visit&& visit) {
+  const ConditionRecord& r = conditionRecord;
+  const float s = r.mapStartValue;
+  const float iv = r.mapInterval;
+  const float eps = (r.gridMax - r.gridMin) / 101;
+  const float dz = zb - za;
+  if (!(za >= s || zb >= s) || dz == 0 || !(iv > 0)) return;
+  auto cross = [&](float level) {
+    const float t = (level - (za + eps)) * d / dz;
+    if (0 < t && t < d) visit(level, t);
+  };
+  // A sum that no longer moves ends the run, so a tiny interval against large levels ends too.
+  if (dz > 0) {
+    for (float level = s; level <= r.gridMax;) {
+      cross(level);
+      const float next = level + iv;
+      if (!(next > level)) return;
+      level = next;
+    }
+    return;
+  }
+  const double k = std::clamp(RoundHalfEven((r.gridMax - s) / iv + 1), -1e9, 1e9);
+  for (float level = s + static_cast<float>(k) * iv; level >= s;) {
+    cross(level);
+    const float next = level + -iv;
+    if (!(next < level)) return;
+    level = next;
+  }
+}
+
+std::string LevelText(float level) {
+  return WrittenNumber(RoundSignificant(level, 3));
+}
+
+// Labels along a horizontal edge: grid row j, label row y; each needs its width and 4 dots more.
+void HorizontalEdge(int j, int x0, int y, std::vector<PlacedLabel>& labels) {
+  const float scale = conditionRecord.mapScale;
+  int next = 0;
+  for (int i = 1; i < conditionRecord.xPointCount; ++i) {
+    const float d = xCoord(1, i + 1) - xCoord(1, i);
+    ForEachEdgeCrossing(gridValue(i, j), gridValue(i + 1, j), d, [&](float level, float t) {
+      const std::string text = LevelText(level);
+      const int n = static_cast<int>(text.size());
+      const int lx = RoundToDot(static_cast<float>(x0) + (xCoord(1, i) + t) * scale -
+                                static_cast<float>(4 * n));
+      if (lx < next) return;
+      labels.push_back({text, lx, y});
+      next = lx + 8 * n + 4;
+    });
+  }
+}
+
+// Labels along a vertical edge: grid column i; left edge labels end 4 dots left of the plot,
+// right edge labels start 4 dots right of it; each needs 12 dots below the previous one.
+void VerticalEdge(int i, bool left, const PlotArea& p, std::vector<PlacedLabel>& labels) {
+  const float scale = conditionRecord.mapScale;
+  int next = 0;
+  for (int j = 1; j < conditionRecord.yPointCount; ++j) {
+    const float d = yCoord(1, j + 1) - yCoord(1, j);
+    ForEachEdgeCrossing(gridValue(i, j), gridValue(i, j + 1), d, [&](float level, float t) {
+      const std::string text = LevelText(level);
+      const int n = static_cast<int>(text.size());
+      const int ly = RoundToDot((yCoord(1, j) + t) * scale + static_cast<float>(p.y0 - 4));
+      if (ly < next) return;
+      const int lx = left ? p.x0 - 4 - 8 * n : p.x0 + p.w + 4;
+      labels.push_back({text, lx, ly});
+      next = ly + 12;
+    });
+  }
+}
+
+void DrawLabel(const PlacedLabel& label, const GlyphImageArray& images) {
+  int x = label.x;
+  DrawGlyphText(x, label.y, label.text, images);
+}
+
+}  // namespace
+
+int RoundToDot(float v) {
+  if (!(v > -1e6f)) return -1000000;
+  if (v > 1e6f) return 1000000;
+  return static_cast<int>(RoundHalfEven(v));
+}
+
+void RunMapProgram() {
+  colourTable = ColourTable{};
+  gridValue = RealArray();
+  xCoord = RealArray();
+  yCoord = RealArray();
+  columnMean = RealArray();
+  rowMean = RealArray();
+
+  pc98::SelectGraphicsMode();
+  pc98::SetActivePage(0);
+  pc98::ResetWindow();
+  pc98::ResetView();
+  pc98::SetCursorVisible(false);
+
+  tempDir = ChildTempDir(pc98::CommandTail());
+
+  ConditionRecord& r = conditionRecord;
+  SaveLoadState(tempDir, "LOAD", colourTable, r, xCoord, yCoord, columnMean, rowMean);
+  SaveLoadGrid(tempDir, "LOAD", r.xPointCount, r.yPointCount, gridValue);
+
+  switch (r.requestCode) {
+    case kContourMapRequest:
+      DrawContourMap();
+      break;
+    case kColourMapRequest:
+      DrawColourMap();
+      break;
+    default:
+      break;
+  }
+
+  SaveLoadState(tempDir, "SAVE", colourTable, r, xCoord, yCoord, columnMean, rowMean);
+}
+
+PlotArea CalcPlotArea() {
+  const ConditionRecord& r = conditionRecord;
+  PlotArea p{};
+  p.w = PointOffset(xCoord, r.xPointCount);
+  p.h = PointOffset(yCoord, r.yPointCount);
+  p.x0 = static_cast<int>(RoundHalfEven(320 - p.w / 2.0));
+  p.y0 = static_cast<int>(RoundHalfEven(200 - p.h / 2.0));
+  return p;
+}
+
+void PlotFrame(int mode, int& x0, int& y0, int& w, int& h) {
+  pc98::ResetWindow();
+  pc98::ResetView();
+  const PlotArea p = CalcPlotArea();
+  x0 = p.x0;
+  y0 = p.y0;
+  w = p.w;
+  h = p.h;
+  const FrameColours colours = ColoursOf(mode);
+  if (mode > 0) OuterFrame(colours.outer, p);
+  pc98::Box(p.x0, p.y0, p.x0 + p.w, p.y0 + p.h, colours.box);
+  if (mode == kReliefFrame) Bevel(p);
+}
+
+void DrawContourMap() {
+  ConditionRecord& r = conditionRecord;
+  DrawTitleBar(kTitleContourMap, r.dataName, colourTable[0], colourTable[1]);
+  ApplyValueConversion();
+  float maxScale = 0;
+  CalcMapMaxScale(maxScale);
+  SetContourMapPalette();
+
+  int x0 = 0, y0 = 0, w = 0, h = 0;
+  if (r.contourStyle == "N") {
+    PlotFrame(kPlainContourFrame, x0, y0, w, h);
+    DrawContourLines(kContourPlain, x0, y0);
+  } else {
+    PlotFrame(kReliefFrame, x0, y0, w, h);
+    DrawContourLines(kContourRelief, x0, y0);
+  }
+  DrawEdgeLabels(x0, y0, w, h);
+  DrawCornerLabels(kContourCorners, x0, y0, w, h);
+
+  r.printFrameX = static_cast<float>(x0 - kFrameMarginX);
+  r.printFrameY = static_cast<float>(y0 - kContourMarginY);
+  r.printFrameWidth = static_cast<float>(w + 2 * kFrameMarginX);
+  r.printFrameHeight = static_cast<float>(h + 2 * kContourMarginY);
+}
+
+std::vector<PlacedLabel> PlaceEdgeLabels(int x0, int y0, int w, int h) {
+  const PlotArea p{x0, y0, w, h};
+  std::vector<PlacedLabel> labels;
+  HorizontalEdge(1, x0, y0 - 12, labels);
+  HorizontalEdge(conditionRecord.yPointCount, x0, y0 + h + 4, labels);
+  VerticalEdge(1, true, p, labels);
+  VerticalEdge(conditionRecord.xPointCount, false, p, labels);
+  return labels;
+}
+
+void DrawEdgeLabels(int x0, int y0, int w, int h) {
+  GlyphImageArray images;
+  LoadGlyphFont(kGlyphSet8x8, images);
+  for (const PlacedLabel& label : PlaceEdgeLabels(x0, y0, w, h)) DrawLabel(label, images);
+}
+
+CornerLabels PlaceCornerLabels(int mode, int x0, int y0, int w, int h) {
+  const int nx = conditionRecord.xPointCount;
+  const int ny = conditionRecord.yPointCount;
+  int firstRow = mode == kContourCorners ? y0 - 32 : y0 - 20;
+  int secondRow = mode == kContourCorners ? y0 + h + 16 : y0 + h + 4;
+  std::string y1 = WrittenNumber(yCoord(0, 1));
+  std::string yn = WrittenNumber(yCoord(0, ny));
+  // Descending Y puts the first grid row at the bottom: the labels follow their corners.
+  if (yCoord(0, 1) > yCoord(0, ny)) {
+    std::swap(firstRow, secondRow);
+    std::swap(y1, yn);
+  }
+  CornerLabels labels;
+  labels.first.text = "(" + WrittenNumber(xCoord(0, 1)) + "," + y1 + ")";
+  labels.second.text = "(" + WrittenNumber(xCoord(0, nx)) + "," + yn + ")";
+  const int n1 = static_cast<int>(labels.first.text.size());
+  const int n2 = static_cast<int>(labels.second.text.size());
+  labels.first.x = std::max(x0 - 4 * n1, kLabelLeftLimit);
+  labels.first.y = firstRow;
+  // Beside a re-centred legend the label ends 8 dots right of the plot, clear of the column.
+  if (mode == kRecentredLegendCorners) {
+    labels.second.x = x0 + w - 8 * n2 + 8;
+  } else {
+    labels.second.x = std::min(x0 + w - 4 * n2, kLabelRightLimit - 8 * n2);
+  }
+  labels.second.y = secondRow;
+  return labels;
+}
+
+void DrawCornerLabels(int mode, int x0, int y0, int w, int h) {
+  GlyphImageArray images;
+  LoadGlyphFont(kGlyphSet8x14, images);
+  const CornerLabels labels = PlaceCornerLabels(mode, x0, y0, w, h);
+  DrawLabel(labels.first, images);
+  DrawLabel(labels.second, images);
+}

@@ -1,0 +1,93 @@
+// The map program's whole request on a 50 by 50 grid: zemos started headless on exchange files,
+// from its start to its exit, as the main program runs it (on the screen it already has, cleared),
+// for the contour map in each style and for the colour map; and the drawing alone, in process.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "common/gen_zemo.h"
+#include "draw/zemos.h"
+#include "platform/graphics.h"
+#include "tests/scenarios/map_scenario.h"
+
+namespace {
+
+constexpr int kPoints = 50;
+
+float Hills(int i, int j) {
+  return 50 + 30 * std::sin(i / 7.0f) * std::cos(j / 5.0f) + 0.2f * i;
+}
+
+map_scenario::Exchange BenchGrid(int request, const char* style) {
+  std::vector<float> axis;
+  for (int i = 0; i < kPoints; ++i) axis.push_back(static_cast<float>(i));
+  map_scenario::Exchange e = map_scenario::NewData(axis, axis, Hills);
+  e.record.requestCode = static_cast<int16_t>(request);
+  e.record.contourStyle = style;
+  return e;
+}
+
+void WholeRequest(benchmark::State& state, int request, const char* style) {
+  map_scenario::MapRun m;
+  const map_scenario::Exchange e = BenchGrid(request, style);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memset(m.run.machine()->pages[0], 0, sizeof m.run.machine()->pages[0]);
+    map_scenario::WriteExchange(m.run, e);
+    state.ResumeTiming();
+    if (m.run.Start("zemos", "", {"B:\\"}) != 0) state.SkipWithError("zemos failed");
+  }
+}
+
+void BM_ContourMapRequestN(benchmark::State& s) {
+  WholeRequest(s, kContourMapRequest, "N");
+}
+void BM_ContourMapRequestD(benchmark::State& s) {
+  WholeRequest(s, kContourMapRequest, "D");
+}
+void BM_ContourMapRequestF(benchmark::State& s) {
+  WholeRequest(s, kContourMapRequest, "F");
+}
+void BM_ColourMapRequest(benchmark::State& s) {
+  WholeRequest(s, kColourMapRequest, "N");
+}
+// The child's start, loading and saving without a picture: what the drawing adds is the rest.
+void BM_NoPictureRequest(benchmark::State& s) {
+  WholeRequest(s, 2, "N");
+}
+
+BENCHMARK(BM_ContourMapRequestN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContourMapRequestD)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContourMapRequestF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourMapRequest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoPictureRequest)->Unit(benchmark::kMillisecond);
+
+// The drawing alone, in this process, on a cleared page, first use every time.
+void InProcess(benchmark::State& state, void (*draw)()) {
+  const map_scenario::Exchange e = BenchGrid(kColourMapRequest, "N");
+  for (auto _ : state) {
+    state.PauseTiming();
+    conditionRecord = e.record;
+    gridValue = e.grid;
+    xCoord = e.xCoord;
+    yCoord = e.yCoord;
+    pc98::SelectGraphicsMode();
+    pc98::SetActivePage(0);
+    pc98::ClearGraphics();
+    state.ResumeTiming();
+    draw();
+  }
+}
+
+void BM_DrawContourMap(benchmark::State& s) {
+  InProcess(s, DrawContourMap);
+}
+void BM_DrawColourMap(benchmark::State& s) {
+  InProcess(s, DrawColourMap);
+}
+
+BENCHMARK(BM_DrawContourMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawColourMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
