@@ -15,6 +15,8 @@
 bool gridStale = false;
 std::vector<std::string> rowText;
 
+const char kCornerMessage[] = "４隅のセルには必ずデータを入力して下さい ......";
+
 namespace {
 
 constexpr int kCellWidth = 5;
@@ -37,7 +39,6 @@ GridEditorState editor;
 int clockSavedColumn = 1;
 int clockSavedRow = 1;
 
-const char kCornerMessage[] = "４隅のセルには必ずデータを入力して下さい ......";
 const char kQuitPrompt[] = "終了しますか  (Y:終了 N:中止)?　N";
 const char kQuitPromptUnsaved[] =
     "データが保存されていません。終了しますか (Y:実行 N:中止 S:保存後実行)?　N";

@@ -85,6 +85,8 @@ bool StoreCell(int column, int row, std::string_view typed);
 // message, when a corner cell is empty and the key is not f.6; otherwise writes the rows file when
 // rows changed and returns true.
 bool CheckCornersAndSaveRows(const std::string& key);
+// The corner message: the four corner cells must hold values.
+extern const char kCornerMessage[];
 
 // ---- Statistics and fill-in
 

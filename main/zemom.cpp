@@ -27,7 +27,6 @@ namespace {
 constexpr char kExchangeFilePattern[] = "~zemo_*.$$$";
 constexpr char kShellBanner[] = "\"EXIT\"で、［ぜもらくⅡ］に戻ります。";
 constexpr int kShellBannerColour = 3;
-constexpr char kCornerMessage[] = "４隅のセルには必ずデータを入力して下さい ......";
 
 // ---- Exchange files
 
