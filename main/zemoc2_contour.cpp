@@ -20,6 +20,8 @@ constexpr int kLitEntry = 4;     // relief: the lit side
 constexpr int kShadedEntry = 8;  // relief: the shaded side
 constexpr int kLegendFrameEntry = 14;
 constexpr int kLegendBoxWidth = 24;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 400;
 
 // A real rounded to the nearest dot (halves to even), held to a range no picture reaches.
 int RoundToDot(float v) {
@@ -52,6 +54,9 @@ struct LineRenderer {
   int perColour = 1;
   int pair[2] = {0, 0};
   int sel = 0;
+  bool dotForDot = false;  // the plot lies on the screen, its window mapped dot for dot
+  int x0 = 0;              // the plot's top-left corner on the screen
+  int y0 = 0;
 };
 
 // One grid cell on the plot: its top-left dot offset, its size in dots, its surface (raised by
@@ -74,12 +79,34 @@ struct CellSurface {
 // scan steps along x and crosses in y, the row scan the other way round.
 enum class Scan { kColumns, kRows };
 
+// The nearest screen dot of a screen position, halves to even, as the platform rounds it: adding
+// 1.5 x 2^52 leaves an 8-byte real no fraction, so the sum is rounded in the current
+// (nearest-even) mode, and subtracting it again is exact.
+int NearestDot(double v) {
+  constexpr double kNoFraction = 6755399441055744.0;
+  return static_cast<int>((v + kNoFraction) - kNoFraction);
+}
+
 // A dot `along` dots into the scan and `across` dots across it, plus `extra` whole dots across.
-void ScanDot(const CellSurface& c, Scan scan, int along, float across, int extra, int colour) {
-  if (scan == Scan::kColumns) {
-    pc98::PSet(c.x + along, static_cast<float>(c.y) + across + static_cast<float>(extra), colour);
+// The position across is summed in 4-byte reals before it is rounded, as it always has been.
+void ScanDot(const LineRenderer& r, const CellSurface& c, Scan scan, int along, float across,
+             int extra, int colour) {
+  const float edge = static_cast<float>(scan == Scan::kColumns ? c.y : c.x);
+  const float at = edge + across + static_cast<float>(extra);
+  const int step = (scan == Scan::kColumns ? c.x : c.y) + along;
+  if (r.dotForDot) {
+    // Rounded on the screen, not in the plot: a half dot goes to the even screen dot.
+    const int origin = scan == Scan::kColumns ? r.y0 : r.x0;
+    const int dot = NearestDot(origin + static_cast<double>(at)) - origin;
+    if (scan == Scan::kColumns) {
+      pc98::PSetDot(step, dot, colour);
+    } else {
+      pc98::PSetDot(dot, step, colour);
+    }
+  } else if (scan == Scan::kColumns) {
+    pc98::PSet(step, at, colour);
   } else {
-    pc98::PSet(static_cast<float>(c.x) + across + static_cast<float>(extra), c.y + along, colour);
+    pc98::PSet(at, step, colour);
   }
 }
 
@@ -102,8 +129,8 @@ void ReliefStep(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t
   if (t.n == 2) {
     r.sel = steep(d) ? t.flag : 1 - t.flag;
     if (0 <= t.previous && t.previous <= span) {
-      ScanDot(c, scan, along - 1, t.previous, 0, r.pair[r.sel]);
-      if (r.thick) ScanDot(c, scan, along - 1, t.previous, 1, r.pair[r.sel]);
+      ScanDot(r, c, scan, along - 1, t.previous, 0, r.pair[r.sel]);
+      if (r.thick) ScanDot(r, c, scan, along - 1, t.previous, 1, r.pair[r.sel]);
     }
   } else if (t.n > 2) {
     if (Sign(d) != Sign(t.slope)) {
@@ -112,7 +139,8 @@ void ReliefStep(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t
     }
     r.sel = steep(d) ? t.flag : 1 - t.flag;
   }
-  if (r.thick && 0 <= across && across <= span) ScanDot(c, scan, along, across, 1, r.pair[r.sel]);
+  if (r.thick && 0 <= across && across <= span)
+    ScanDot(r, c, scan, along, across, 1, r.pair[r.sel]);
   t.slope = d;
   t.previous = across;
 }
@@ -143,7 +171,7 @@ void Crossing(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t, 
     r.sel = 1 - r.sel;
   }
   const int span = scan == Scan::kColumns ? c.ch : c.cw;
-  if (0 <= across && across <= span) ScanDot(c, scan, along, across, 0, r.pair[r.sel]);
+  if (0 <= across && across <= span) ScanDot(r, c, scan, along, across, 0, r.pair[r.sel]);
 }
 
 // Column scan: at dot column xx the level lies y = ch * num / den dots below the cell's top.
@@ -315,6 +343,12 @@ void DrawContourLines(ContourLineMode mode, int x0, int y0) {
   const int h = RoundToDot(yCoord(1, ny) * scale);
   pc98::ResetWindow();
   pc98::Window(0, 0, w, h);
+  // A plot wholly on the screen has its window mapped dot for dot onto the viewport: its dots
+  // are rounded here and set directly, sparing the platform mapping every one of them.
+  r.dotForDot =
+      x0 >= 0 && y0 >= 0 && w >= 0 && h >= 0 && x0 + w < kScreenWidth && y0 + h < kScreenHeight;
+  r.x0 = x0;
+  r.y0 = y0;
   pc98::View(x0, y0, x0 + w, y0 + h);
 
   for (int i = 1; i < nx; ++i) {

@@ -547,6 +547,10 @@ void PSet(double x, double y, int colour) {
   SetLast(x, y);
 }
 
+void PSetDot(int x, int y, int colour) {
+  Plot(Active(), int64_t{state.vx1} + x, int64_t{state.vy1} + y, Index(colour));
+}
+
 int Point(double x, double y) {
   Dot d = MapDot(x, y);
   return OnScreen(d.x, d.y) ? Active()[d.y][d.x] : -1;

@@ -56,6 +56,10 @@ double LastX();
 double LastY();
 
 void PSet(double x, double y, int colour = Foreground());
+// The dot x dots right of and y dots below the viewport's top-left corner, whatever the window,
+// clipped to the viewport; the last point stays. For pictures that set many single dots at
+// positions they have rounded themselves: with no window set it is the dot PSet(x, y) sets.
+void PSetDot(int x, int y, int colour);
 // The palette index of the dot on the active page; -1 outside the screen.
 int Point(double x, double y);
 

@@ -150,6 +150,42 @@ TEST_F(ContourLines, ModeDecidesTheLevelsDrawnAndTheirEntries) {
   }
 }
 
+TEST_F(ContourLines, HalfDotCrossingGoesToTheEvenScreenDot) {
+  // Level 5.5 on a ramp of 101 over 101 dots (eps 1) crosses at exactly 4.5 dots from the ramp's
+  // start. The half is rounded on the screen: to the even screen dot, so an odd plot corner moves
+  // it the other way. A plot running off the screen is squeezed into the screen's edge.
+  const struct {
+    const char* name;
+    bool downward;  // the ramp rises down the plot (column scan) instead of across (row scan)
+    int x0, y0;
+    int dot;  // the screen column (or row) of the crossing
+  } cases[] = {
+      {"AcrossFromAnEvenCorner", false, 100, 60, 104},
+      {"AcrossFromAnOddCorner", false, 101, 60, 106},
+      {"DownFromAnEvenCorner", true, 100, 60, 64},
+      {"DownFromAnOddCorner", true, 100, 61, 66},
+      {"AcrossOffTheScreen", false, 600, 60, 602},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    SetUp();
+    if (tc.downward) {
+      SetGrid({0, 4}, {0, 101}, {{0, 0}, {101, 101}});
+    } else {
+      SetRamp();
+    }
+    SetLevels(5.5f, 1000);
+    DrawContourLines(kContourPlain, tc.x0, tc.y0);
+    for (int d = 0; d <= 4; ++d) {
+      const int x = tc.downward ? tc.x0 + d : tc.dot;
+      const int y = tc.downward ? tc.dot : tc.y0 + d;
+      EXPECT_EQ(ScreenDot(x, y), 9) << d;
+      EXPECT_EQ(ScreenDot(tc.downward ? x : x - 1, tc.downward ? y - 1 : y), 0) << d;
+      EXPECT_EQ(ScreenDot(tc.downward ? x : x + 1, tc.downward ? y + 1 : y), 0) << d;
+    }
+  }
+}
+
 TEST_F(ContourLines, NoLevelWithoutAPositiveInterval) {
   for (float interval : {0.0f, -10.0f}) {
     SetUp();

@@ -221,6 +221,7 @@ const SolidFirstUseCase kSolidFirstUseCases[] = {
     {"From10To15StandsOnTheMinimum", 10, 15, 6.7f, 10, 0.5f, 10},
     {"FlatGridTakesARangeOf1", 20, 20, 33, 20, 0.1f, 20},
     {"NegativeValues", -70, -7, 0.53f, -70, 10, -70},
+    {"MaximumBelowMinimumKeepsAPositiveInterval", -50, -100, -0.67f, -50, 5, -50},
 };
 
 TEST(CalcSolidMaxScale, FirstUseFillsTheSolidDefaultsAndTheArguments) {

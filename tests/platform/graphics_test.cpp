@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -766,6 +768,41 @@ TEST_F(GraphicsTest, PlanesReadAsTheHardwareLaysThemOut) {
   }
   SetActivePage(1);
   EXPECT_EQ(PlaneByte(kPlane3, 1), 0x00);  // the active page's planes
+}
+
+}  // namespace
+}  // namespace pc98
+
+namespace pc98 {
+namespace {
+
+// A dot counted from the viewport's corner, kept inside the viewport, and the last point left as
+// it was.
+TEST_F(GraphicsTest, DotFromTheViewportCornerIsClipped) {
+  View(10, 20, 13, 22);
+  PSet(0, 0, 1);  // the last point is now the viewport's corner
+  struct Case {
+    const char* name;
+    int x, y;
+    bool drawn;
+  } cases[] = {{"corner", 0, 0, true},       {"far corner", 3, 2, true},
+               {"left of it", -1, 0, false}, {"right of it", 4, 0, false},
+               {"above", 0, -1, false},      {"below", 0, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearGraphics();
+    PSetDot(c.x, c.y, 5);
+    int set = 0;
+    for (const std::string& row : Picture(0, 0, 40, 40))
+      set += static_cast<int>(std::count(row.begin(), row.end(), '5'));
+    EXPECT_EQ(set, c.drawn ? 1 : 0);
+    if (c.drawn) {
+      EXPECT_EQ(Dots()[20 + c.y][10 + c.x], 5);
+    }
+  }
+  EXPECT_EQ(LastX(), 0);
+  EXPECT_EQ(LastY(), 0);
+  ResetView();
 }
 
 }  // namespace
