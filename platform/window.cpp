@@ -15,6 +15,7 @@
 #include "platform/compose.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/sdl.h"
 #include "platform/window_keys.h"
 
 // The window runs on a thread of the first program of the run, and every SDL call is made on that
@@ -25,6 +26,9 @@
 
 namespace pc98 {
 namespace {
+
+// SDL, loaded by the first window that opens.
+const SdlFunctions* sdl = nullptr;
 
 constexpr int kStartScale = 2;
 constexpr double kFrameMs = 1000.0 / 60;
@@ -69,7 +73,7 @@ void SetState(State s) {
 
 Placement Place(const Window& w) {
   int width = kScreenWidth, height = kScreenHeight;
-  SDL_GetRendererOutputSize(w.renderer, &width, &height);
+  sdl->SDL_GetRendererOutputSize(w.renderer, &width, &height);
   int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
   int shownWidth = kScreenWidth * scale, shownHeight = kScreenHeight * scale;
   return {scale, {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight}};
@@ -78,7 +82,7 @@ Placement Place(const Window& w) {
 // The start scale, made smaller when the display cannot hold it.
 int StartScale() {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return kStartScale;
+  if (sdl->SDL_GetDisplayUsableBounds(0, &usable) != 0) return kStartScale;
   int scale = kStartScale;
   while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h))
     --scale;
@@ -86,46 +90,47 @@ int StartScale() {
 }
 
 void ShowKanaLock(const Window& w) {
-  SDL_SetWindowTitle(w.window,
-                     w.keys.kanaLock ? "ZEMO2 - F11 kana lock: ON" : "ZEMO2 - F11 kana lock: off");
+  sdl->SDL_SetWindowTitle(
+      w.window, w.keys.kanaLock ? "ZEMO2 - F11 kana lock: ON" : "ZEMO2 - F11 kana lock: off");
 }
 
 bool Open(Window& w) {
   // Ctrl+C in the terminal stops the programs as a signal, not as a closed window.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The screen has no place for text still being composed: the input method shows it itself.
-  SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  sdl->SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+  if (sdl->SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   // With no display SDL falls back on a driver that shows nothing; only a test asks for one.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  bool invisible =
-      driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-  if (invisible && !(asked && SDL_strcmp(asked, driver) == 0)) return false;
+  const char* driver = sdl->SDL_GetCurrentVideoDriver();
+  const char* asked = sdl->SDL_getenv("SDL_VIDEODRIVER");
+  bool invisible = driver && (sdl->SDL_strcmp(driver, "offscreen") == 0 ||
+                              sdl->SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && !(asked && sdl->SDL_strcmp(asked, driver) == 0)) return false;
   int scale = StartScale();
-  w.window = SDL_CreateWindow("ZEMO2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  w.window =
+      sdl->SDL_CreateWindow("ZEMO2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!w.window) return false;
-  SDL_SetWindowMinimumSize(w.window, kScreenWidth, kScreenHeight);
-  w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  sdl->SDL_SetWindowMinimumSize(w.window, kScreenWidth, kScreenHeight);
+  w.renderer = sdl->SDL_CreateRenderer(w.window, -1, 0);
+  if (!w.renderer) w.renderer = sdl->SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   if (!w.renderer) return false;
-  w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                kScreenWidth, kScreenHeight);
+  w.texture = sdl->SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888,
+                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
   if (!w.texture) return false;
   w.keys.jisLayout = HostLayoutIsJis();
   // SDL starts with text input on; the front end decides.
-  SDL_StopTextInput();
+  sdl->SDL_StopTextInput();
   w.keys.textInput = false;
   ShowKanaLock(w);
   return true;
 }
 
 void Close(Window& w) {
-  if (w.texture) SDL_DestroyTexture(w.texture);
-  if (w.renderer) SDL_DestroyRenderer(w.renderer);
-  if (w.window) SDL_DestroyWindow(w.window);
-  SDL_Quit();
+  if (w.texture) sdl->SDL_DestroyTexture(w.texture);
+  if (w.renderer) sdl->SDL_DestroyRenderer(w.renderer);
+  if (w.window) sdl->SDL_DestroyWindow(w.window);
+  sdl->SDL_Quit();
 }
 
 // Puts the input method's own window beside the cursor, where the typed text will go.
@@ -138,7 +143,7 @@ void PlaceTextInput(Window& w) {
   int rowHeight = kScreenHeight / std::max(1, static_cast<int>(m.rowCount));
   SDL_Rect r{p.rect.x + (m.cursorCol - 1) * 8 * p.scale,
              p.rect.y + (m.cursorRow - 1) * rowHeight * p.scale, 8 * p.scale, rowHeight * p.scale};
-  SDL_SetTextInputRect(&r);
+  sdl->SDL_SetTextInputRect(&r);
 }
 
 // The front end's state switches the host's input method.
@@ -147,9 +152,9 @@ void FollowFrontEnd(Window& w) {
   if (on) PlaceTextInput(w);
   if (on == w.keys.textInput) return;
   if (on) {
-    SDL_StartTextInput();
+    sdl->SDL_StartTextInput();
   } else {
-    SDL_StopTextInput();
+    sdl->SDL_StopTextInput();
   }
   w.keys.textInput = on;
 }
@@ -159,14 +164,14 @@ void FollowFrontEnd(Window& w) {
 void SnapToScale(Window& w, Uint64 now) {
   if (!w.resizedAt || now - w.resizedAt < kSnapAfterMs) return;
   w.resizedAt = 0;
-  if (SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+  if (sdl->SDL_GetWindowFlags(w.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
   int width = 0, height = 0;
-  SDL_GetWindowSize(w.window, &width, &height);
+  sdl->SDL_GetWindowSize(w.window, &width, &height);
   double fit = std::min(static_cast<double>(width) / kScreenWidth,
                         static_cast<double>(height) / kScreenHeight);
   int scale = std::max(1, static_cast<int>(fit + 0.5));
   if (width != kScreenWidth * scale || height != kScreenHeight * scale)
-    SDL_SetWindowSize(w.window, kScreenWidth * scale, kScreenHeight * scale);
+    sdl->SDL_SetWindowSize(w.window, kScreenWidth * scale, kScreenHeight * scale);
 }
 
 void HandOverCapture(const Window& w, const Placement& p) {
@@ -177,8 +182,8 @@ void HandOverCapture(const Window& w, const Placement& p) {
   f.height = p.rect.h;
   f.scale = p.scale;
   f.rgb.assign(static_cast<size_t>(f.width) * f.height, 0);
-  if (SDL_RenderReadPixels(w.renderer, &p.rect, SDL_PIXELFORMAT_RGB888, f.rgb.data(),
-                           f.width * 4) != 0)
+  if (sdl->SDL_RenderReadPixels(w.renderer, &p.rect, SDL_PIXELFORMAT_RGB888, f.rgb.data(),
+                                f.width * 4) != 0)
     return;
   for (uint32_t& dot : f.rgb) dot &= 0xFFFFFF;
   captured = true;
@@ -198,13 +203,13 @@ void DrawFrame(Window& w, Uint64 now) {
   bool lit = (now / kBlinkMs) % 2 == 0;
   ComposeScreen(machine(), w.screen.data(), lit, lit);
   if (!capture && !w.redraw && w.screen == w.shown) return;
-  SDL_UpdateTexture(w.texture, nullptr, w.screen.data(), kScreenWidth * 4);
-  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(w.renderer);
+  sdl->SDL_UpdateTexture(w.texture, nullptr, w.screen.data(), kScreenWidth * 4);
+  sdl->SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  sdl->SDL_RenderClear(w.renderer);
   Placement p = Place(w);
-  SDL_RenderCopy(w.renderer, w.texture, nullptr, &p.rect);
+  sdl->SDL_RenderCopy(w.renderer, w.texture, nullptr, &p.rect);
   if (capture) HandOverCapture(w, p);
-  SDL_RenderPresent(w.renderer);
+  sdl->SDL_RenderPresent(w.renderer);
   w.shown.swap(w.screen);
   if (w.screen.size() != w.shown.size()) w.screen.resize(w.shown.size());
   w.redraw = false;
@@ -239,7 +244,7 @@ bool HandleEvent(Window& w, const SDL_Event& e) {
         return false;
       }
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        w.resizedAt = std::max<Uint64>(1, SDL_GetTicks64());
+        w.resizedAt = std::max<Uint64>(1, sdl->SDL_GetTicks64());
         w.textRectRow = 0;  // the cursor cell has moved on the host screen
       }
       w.redraw = true;
@@ -267,17 +272,17 @@ bool HandleEvent(Window& w, const SDL_Event& e) {
 
 // Events are taken as they come; between them a frame is drawn every sixtieth of a second.
 void Run(Window& w) {
-  double nextFrame = static_cast<double>(SDL_GetTicks64());
+  double nextFrame = static_cast<double>(sdl->SDL_GetTicks64());
   while (!stopWanted) {
-    Uint64 now = SDL_GetTicks64();
+    Uint64 now = sdl->SDL_GetTicks64();
     int wait = std::max(0, static_cast<int>(nextFrame - static_cast<double>(now)));
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, wait)) {
+    if (sdl->SDL_WaitEventTimeout(&e, wait)) {
       do {
         if (!HandleEvent(w, e)) return;
-      } while (SDL_PollEvent(&e));
+      } while (sdl->SDL_PollEvent(&e));
     }
-    now = SDL_GetTicks64();
+    now = sdl->SDL_GetTicks64();
     if (static_cast<double>(now) < nextFrame) continue;
     FollowFrontEnd(w);
     SnapToScale(w, now);
@@ -301,6 +306,8 @@ void WindowThread() {
 
 bool StartWindow() {
   if (windowThread.joinable()) return true;
+  sdl = Sdl();
+  if (!sdl) return false;
   stopWanted = false;
   SetState(State::kOpening);
   try {

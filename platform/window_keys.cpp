@@ -1,6 +1,7 @@
 #include "platform/window_keys.h"
 
 #include "platform/keyboard.h"
+#include "platform/sdl.h"
 #include "platform/sjis.h"
 
 namespace pc98 {
@@ -241,7 +242,7 @@ bool IsKanaLockKey(const SDL_Keysym& key) {
 }
 
 bool HostLayoutIsJis() {
-  return SDL_GetKeyFromScancode(SDL_SCANCODE_LEFTBRACKET) == SDLK_AT;
+  return Sdl()->SDL_GetKeyFromScancode(SDL_SCANCODE_LEFTBRACKET) == SDLK_AT;
 }
 
 }  // namespace pc98
