@@ -204,16 +204,10 @@ void RunMapProgram() {
   SaveLoadState(tempDir, "LOAD", colourTable, r, xCoord, yCoord, columnMean, rowMean);
   SaveLoadGrid(tempDir, "LOAD", r.xPointCount, r.yPointCount, gridValue);
 
-  switch (r.requestCode) {
-    case kContourMapRequest:
-      DrawContourMap();
-      break;
-    case kColourMapRequest:
-      DrawColourMap();
-      break;
-    default:
-      break;
-  }
+  // The main menu reached without data hands over point counts 0: there is no grid to draw.
+  const bool hasGrid = r.xPointCount >= 2 && r.yPointCount >= 2;
+  if (hasGrid && r.requestCode == kContourMapRequest) DrawContourMap();
+  if (hasGrid && r.requestCode == kColourMapRequest) DrawColourMap();
 
   SaveLoadState(tempDir, "SAVE", colourTable, r, xCoord, yCoord, columnMean, rowMean);
 }

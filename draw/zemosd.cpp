@@ -276,8 +276,13 @@ int DivisionTile(int division, int tileStep, int colourCount) {
 int AllowedDivisionCount(int divisionCount, int colourCount) {
   if (colourCount < 2 || colourCount > 7) return divisionCount;
   const std::string_view list = divisionCountLists[colourCount - 2];
+  // The lists judge a count by its last two characters; a count of more digits than the dialog's
+  // field holds (only a damaged data file has one) would pass as 117 or 733 and squash the legend.
   const std::string text = NumberText(divisionCount);
-  if (list.find(text.substr(text.size() - 2)) != std::string_view::npos) return divisionCount;
+  const bool fitsField = divisionCount >= 2 && divisionCount <= 99;
+  if (fitsField && list.find(text.substr(text.size() - 2)) != std::string_view::npos) {
+    return divisionCount;
+  }
   return static_cast<int>(TextValue(list.substr(7, 2)));
 }
 

@@ -176,6 +176,36 @@ TEST_F(LevelFill, CellsCloserThanADotAreSkipped) {
   EXPECT_EQ(At(5), 1);
 }
 
+// Without boundaries the plot is one region, painted by the first seed of the walk that finds
+// entry 0: the walk runs along the longer side and rounds halves to even, so its first seeds
+// off the plot box are (3, 1) of a wide cell and (1, 3) of a tall one. z = 3 + eps lies in band
+// 1 (colour 2); the neighbouring seeds lie in bands 0 and 2.
+TEST_F(MapTest, FirstSeedOfTheWalkPaintsAnUnbrokenPlot) {
+  struct Case {
+    const char* name;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    std::vector<std::vector<float>> values;  // z rising by 1 a dot along the longer side
+  };
+  const Case cases[] = {
+      {"cell 40 wide, 10 high: u = 1 to 40", {0, 40}, {0, 10}, {{0, 40}, {0, 40}}},
+      {"cell 10 wide, 40 high: v = 1 to 40", {0, 10}, {0, 40}, {{0, 0}, {40, 40}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    SetGrid(c.xs, c.ys, c.values);
+    ConditionRecord& r = conditionRecord;
+    r.mapScale = 1;
+    r.mapStartValue = 3;
+    r.mapInterval = 1;
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    PlotFrame(kPlotBoxOnly, x0, y0, w, h);
+    FillLevels(kFillColours, x0, y0);
+    EXPECT_EQ(Count(x0 + 1, y0 + 1, x0 + w - 1, y0 + h - 1, 2), (w - 1) * (h - 1));
+  }
+}
+
 // The colour map as request 14 draws it.
 class ColourMapTest : public LevelFill {};
 

@@ -110,8 +110,22 @@ TEST(DivisionCounts, ReplacementForCountsTheColoursDoNotAllow) {
     int expected;
   };
   const Case cases[] = {
-      {33, 3, 9},  {17, 3, 17}, {9, 2, 9},   {9, 4, 13}, {0, 5, 17}, {13, 5, 17},
-      {49, 7, 49}, {1, 2, 5},   {33, 6, 21}, {7, 4, 7},  {9, 8, 9},  {9, 1, 9},
+      {33, 3, 9},
+      {17, 3, 17},
+      {9, 2, 9},
+      {9, 4, 13},
+      {0, 5, 17},
+      {13, 5, 17},
+      {49, 7, 49},
+      {1, 2, 5},
+      {33, 6, 21},
+      {7, 4, 7},
+      {9, 8, 9},
+      {9, 1, 9},
+      // Counts of three digits end like allowed ones but are not.
+      {117, 3, 9},
+      {733, 2, 5},
+      {-33, 2, 5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AllowedDivisionCount(c.count, c.colours), c.expected)

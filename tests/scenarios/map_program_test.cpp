@@ -221,6 +221,32 @@ TEST(MapRunOtherRequests, WritesTheStateBackUnchanged) {
   }
 }
 
+// The main menu reached with no data hands over point counts 0: no request draws anything, and
+// the state file goes back as it came.
+TEST(MapRunWithoutData, DrawsNothingAndWritesTheStateBack) {
+  for (int code : {13, 14, 18}) {
+    SCOPED_TRACE("request " + std::to_string(code));
+    MapRun m;
+    Exchange e = NewData({}, {}, [](int, int) { return 0.0f; });
+    e.record.gridMax = 0;
+    e.record.gridMin = 0;
+    e.record.requestCode = static_cast<int16_t>(code);
+    MarkTheScreen(m);
+    map_scenario::WriteExchange(m.run, e);
+    const std::string state = m.run.Read(map_scenario::kStateFile);
+    const std::string values = m.run.Read(map_scenario::kValuesFile);
+    uint16_t before[16];
+    for (int i = 0; i < 16; ++i) before[i] = m.run.machine()->palette[i];
+
+    ASSERT_EQ(m.run.Start("zemos", "", {"B:\\"}), 0);
+    EXPECT_EQ(m.run.Read(map_scenario::kStateFile), state);
+    EXPECT_EQ(m.run.Read(map_scenario::kValuesFile), values);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(m.Palette(i), before[i]) << "entry " << i;
+    EXPECT_EQ(m.Painted(0, 0, 639, 399), 1);
+    ExpectMarksKept(m);
+  }
+}
+
 // Without its values file the program cannot draw: it says which file it misses on row 25, ends
 // with status 1 and leaves the state file as it was.
 TEST(MapRunExchangeFiles, MissingValuesFileEndsWithAMessage) {
