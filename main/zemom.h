@@ -73,6 +73,10 @@ void ProbeDrives();
 [[noreturn]] void ShowUsage();
 // The title screen with its three-item menu: 1 new data, 6 load; its end item ends the program.
 int ShowTitleScreen();
+// The title logo in its window on its viewport: the outlines in colour 14, then the paints inside
+// them (the paints leave the window and the viewport reset).
+void DrawTitleLogoOutlines();
+void PaintTitleLogo();
 void DrawBevelFrame(int light, int dark, int depth, int x1, int y1, int x2, int y2);
 
 // ---- Menus

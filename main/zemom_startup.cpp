@@ -193,7 +193,9 @@ void DrawItemFrame(int column) {
   }
 }
 
-void DrawTitleLogo() {
+}  // namespace
+
+void DrawTitleLogoOutlines() {
   pc98::Window(0, 0, 210, 55);
   pc98::View(215, 100, 425, 155);
   for (const LogoArc& a : titleLogoArcs) {
@@ -201,10 +203,20 @@ void DrawTitleLogo() {
   }
   pc98::PSet(0, 0);
   for (const char* stroke : kLogoStrokes) pc98::Draw(stroke);
+}
+
+void PaintTitleLogo() {
   pc98::PSet(2, 2, kLogoPaintDotColour);
   for (const char* paint : kLogoPaints) pc98::Draw(paint);
   pc98::ResetWindow();
   pc98::ResetView();
+}
+
+namespace {
+
+void DrawTitleLogo() {
+  DrawTitleLogoOutlines();
+  PaintTitleLogo();
 }
 
 }  // namespace
