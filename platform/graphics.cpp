@@ -31,6 +31,9 @@ struct Dot {
 struct GraphicsState {
   bool windowSet = false;
   double wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
+  // The viewport as given, which positions are mapped onto, and the part of it on the screen,
+  // which is drawn on (none when vx1 > vx2 or vy1 > vy2).
+  int ox1 = 0, oy1 = 0, ox2 = kScreenWidth - 1, oy2 = kScreenHeight - 1;
   int vx1 = 0, vy1 = 0, vx2 = kScreenWidth - 1, vy2 = kScreenHeight - 1;
   double lastX = 0, lastY = 0;
   int foreground = 7;
@@ -55,10 +58,12 @@ uint8_t Index(int colour) {
 // ---- Coordinates -------------------------------------------------------------------------------
 
 double ScaleX() {
-  return state.windowSet ? (state.vx2 - state.vx1) / (state.wx2 - state.wx1) : 1.0;
+  return state.windowSet ? (static_cast<double>(state.ox2) - state.ox1) / (state.wx2 - state.wx1)
+                         : 1.0;
 }
 double ScaleY() {
-  return state.windowSet ? (state.vy2 - state.vy1) / (state.wy2 - state.wy1) : 1.0;
+  return state.windowSet ? (static_cast<double>(state.oy2) - state.oy1) / (state.wy2 - state.wy1)
+                         : 1.0;
 }
 
 // Nearest dot, halves to even (the default rounding mode); NaN lands far off the screen.
@@ -69,8 +74,8 @@ int64_t RoundDot(double v) {
 }
 
 Dot MapDot(double x, double y) {
-  double sx = state.vx1 + (state.windowSet ? (x - state.wx1) * ScaleX() : x);
-  double sy = state.vy1 + (state.windowSet ? (y - state.wy1) * ScaleY() : y);
+  double sx = state.ox1 + (state.windowSet ? (x - state.wx1) * ScaleX() : x);
+  double sy = state.oy1 + (state.windowSet ? (y - state.wy1) * ScaleY() : y);
   return {RoundDot(sx), RoundDot(sy)};
 }
 
@@ -521,10 +526,14 @@ void ResetWindow() {
 }
 
 void View(int x1, int y1, int x2, int y2) {
-  state.vx1 = std::clamp(std::min(x1, x2), 0, kScreenWidth - 1);
-  state.vx2 = std::clamp(std::max(x1, x2), 0, kScreenWidth - 1);
-  state.vy1 = std::clamp(std::min(y1, y2), 0, kScreenHeight - 1);
-  state.vy2 = std::clamp(std::max(y1, y2), 0, kScreenHeight - 1);
+  state.ox1 = std::min(x1, x2);
+  state.ox2 = std::max(x1, x2);
+  state.oy1 = std::min(y1, y2);
+  state.oy2 = std::max(y1, y2);
+  state.vx1 = std::clamp(state.ox1, 0, kScreenWidth);
+  state.vx2 = std::clamp(state.ox2, -1, kScreenWidth - 1);
+  state.vy1 = std::clamp(state.oy1, 0, kScreenHeight);
+  state.vy2 = std::clamp(state.oy2, -1, kScreenHeight - 1);
 }
 
 void ResetView() {
@@ -548,7 +557,7 @@ void PSet(double x, double y, int colour) {
 }
 
 void PSetDot(int x, int y, int colour) {
-  Plot(Active(), int64_t{state.vx1} + x, int64_t{state.vy1} + y, Index(colour));
+  Plot(Active(), int64_t{state.ox1} + x, int64_t{state.oy1} + y, Index(colour));
 }
 
 int Point(double x, double y) {

@@ -46,7 +46,9 @@ int Foreground();
 // smaller y at its top (y grows downward). A window of no width or height is ignored.
 void Window(double x1, double y1, double x2, double y2);
 void ResetWindow();
-// The viewport: screen dots (x1, y1)-(x2, y2), both edges included, held within the screen.
+// The viewport: screen dots (x1, y1)-(x2, y2), both edges included. A viewport reaching off the
+// screen is mapped onto as given, so the picture keeps its scale and place, and drawn on where it
+// lies on the screen.
 void View(int x1, int y1, int x2, int y2);
 void ResetView();
 

@@ -1,10 +1,13 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -189,7 +192,7 @@ std::string WaitKeyOrEvent() {
 }
 
 bool WaitKeyFor(int ms) {
-  return AwaitKey(NowMs() + ms, true);
+  return AwaitKey(NowMs() + std::max(ms, 0), true);
 }
 
 std::string CheckKey() {
@@ -210,6 +213,9 @@ void FlushKeys() {
 }
 
 void QueueKey(const std::string& key) {
+  // The ring takes one producer; threads of this process that queue keys take turns.
+  static std::mutex producer;
+  std::lock_guard<std::mutex> hold(producer);
   Machine& m = machine();
   if (QueuedBytes() + key.size() > kKeyQueueSize)
     return;  // a full buffer drops the key, as a PC's does
@@ -272,7 +278,9 @@ uint32_t BeepCount() {
 }
 
 void Randomize(double seed) {
-  RandomEngine().seed(static_cast<uint32_t>(static_cast<int64_t>(seed)));
+  // The whole part of any seed, however large or not a number, gives a seed of 32 bits.
+  double whole = std::isfinite(seed) ? std::fmod(std::trunc(seed), 4294967296.0) : 0;
+  RandomEngine().seed(static_cast<uint32_t>(static_cast<int64_t>(whole)));
 }
 
 float Rnd() {

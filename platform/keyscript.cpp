@@ -1,6 +1,9 @@
 #include "platform/keyscript.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 #include "platform/keyboard.h"
@@ -51,14 +54,10 @@ bool KeyByName(std::string_view name, std::string& key) {
     }
   }
   if (FunctionKey(name, key)) return true;
-  if (name.size() == 3 && name[0] == 'x') {
-    char* end = nullptr;
-    std::string hex(name.substr(1));
-    long v = std::strtol(hex.c_str(), &end, 16);
-    if (*end == '\0') {
-      key = std::string(1, static_cast<char>(v));
-      return true;
-    }
+  if (name.size() == 3 && name[0] == 'x' && std::isxdigit(static_cast<unsigned char>(name[1])) &&
+      std::isxdigit(static_cast<unsigned char>(name[2]))) {
+    key = std::string(1, static_cast<char>(std::stoi(std::string(name.substr(1)), nullptr, 16)));
+    return true;
   }
   return false;
 }
@@ -75,6 +74,7 @@ bool CharacterKey(std::string_view text, size_t& i, std::string& key) {
 
 // The key of a {CHECK ...}: a key name, a braced key name, or one character.
 bool CheckedKey(std::string_view arg, std::string& key) {
+  if (arg.empty()) return false;
   if (arg.size() > 2 && arg.front() == '{' && arg.back() == '}')
     arg = arg.substr(1, arg.size() - 2);
   if (KeyByName(arg, key)) return true;
@@ -87,10 +87,12 @@ bool Command(std::string_view body, ScriptEvent& ev) {
   std::string_view verb = body.substr(0, space);
   std::string_view arg = space == std::string_view::npos ? "" : body.substr(space + 1);
   if (verb == "WAIT") {
-    char* end = nullptr;
-    std::string ms(arg);
-    long v = std::strtol(ms.c_str(), &end, 10);
-    if (ms.empty() || *end != '\0' || v < 0) return false;
+    // Digits only, and no more milliseconds than the machine's wait counter holds.
+    if (arg.empty() || arg.size() > 10 ||
+        arg.find_first_not_of("0123456789") != std::string_view::npos)
+      return false;
+    long long v = std::stoll(std::string(arg));
+    if (v > std::numeric_limits<int32_t>::max()) return false;
     ev = {ScriptEvent::kWait, "", "", static_cast<int>(v)};
     return true;
   }

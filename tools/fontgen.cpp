@@ -183,6 +183,7 @@ PcfFont ReadPcf(const std::string& path) {
     const Metric& m = f.metrics[g];
     int width = m.right - m.left;
     int height = m.ascent + m.descent;
+    if (width < 0 || height < 0) Fail(path + ": glyph of negative size");
     int stride = ((width + 7) / 8 + pad - 1) / pad * pad;
     int bytes = (width + 7) / 8;
     std::vector<uint8_t> rows;

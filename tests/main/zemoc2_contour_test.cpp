@@ -153,7 +153,8 @@ TEST_F(ContourLines, ModeDecidesTheLevelsDrawnAndTheirEntries) {
 TEST_F(ContourLines, HalfDotCrossingGoesToTheEvenScreenDot) {
   // Level 5.5 on a ramp of 101 over 101 dots (eps 1) crosses at exactly 4.5 dots from the ramp's
   // start. The half is rounded on the screen: to the even screen dot, so an odd plot corner moves
-  // it the other way. A plot running off the screen is squeezed into the screen's edge.
+  // it the other way. A plot running off the screen keeps its scale; only its part on the screen
+  // is drawn.
   const struct {
     const char* name;
     bool downward;  // the ramp rises down the plot (column scan) instead of across (row scan)
@@ -164,7 +165,7 @@ TEST_F(ContourLines, HalfDotCrossingGoesToTheEvenScreenDot) {
       {"AcrossFromAnOddCorner", false, 101, 60, 106},
       {"DownFromAnEvenCorner", true, 100, 60, 64},
       {"DownFromAnOddCorner", true, 100, 61, 66},
-      {"AcrossOffTheScreen", false, 600, 60, 602},
+      {"AcrossOffTheScreen", false, 600, 60, 604},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);

@@ -361,6 +361,46 @@ TEST_F(GraphicsTest, WindowWithoutWidthIsIgnored) {
   EXPECT_EQ(Point(639, 399), 1);
 }
 
+// A plot larger than the screen keeps its scale and place: positions land where the whole
+// viewport puts them, and only the dots on the screen are drawn.
+TEST_F(GraphicsTest, ViewportOffTheScreenKeepsItsMapping) {
+  struct Case {
+    const char* name;
+    int vx1, vy1, vx2, vy2;
+    bool window;  // a window one to one on the viewport
+    double x, y;
+    int screenX, screenY;  // -1: the dot lies off the screen
+  } cases[] = {
+      {"left part off, window", -100, 0, 539, 100, true, 100, 50, 0, 50},
+      {"left part off, dot off", -100, 0, 539, 100, true, 99, 50, -1, -1},
+      {"right and bottom off, window", 600, 390, 700, 450, true, 39, 9, 639, 399},
+      {"right and bottom off, dot off", 600, 390, 700, 450, true, 40, 9, -1, -1},
+      {"top left off, no window", -10, -20, 20, 20, false, 10, 20, 0, 0},
+      {"wholly off", 700, 0, 800, 100, true, 0, 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearGraphics();
+    View(c.vx1, c.vy1, c.vx2, c.vy2);
+    if (c.window) Window(0, 0, c.vx2 - c.vx1, c.vy2 - c.vy1);
+    PSet(c.x, c.y, 1);
+    ResetWindow();
+    ResetView();
+    EXPECT_EQ(CountColour(1), c.screenX < 0 ? 0 : 1);
+    if (c.screenX >= 0) {
+      EXPECT_EQ(Point(c.screenX, c.screenY), 1);
+    }
+  }
+  // Nothing reaches the screen through a viewport wholly off it.
+  View(700, 0, 800, 100);
+  BoxFill(-1000, -1000, 1000, 1000, 3);
+  Paint(0, 0, 4, 15);
+  CircleFill(0, 0, 5000, 5);
+  PSetDot(-700, 0, 6);
+  ResetView();
+  EXPECT_EQ(CountColour(0), kScreenWidth * kScreenHeight);
+}
+
 // ---- Paint -------------------------------------------------------------------------------------
 
 TEST_F(GraphicsTest, PaintStopsAtTheBorderAndPaintsEveryOtherColour) {

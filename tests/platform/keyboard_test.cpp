@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/harness/harness.h"
 
 namespace pc98 {
@@ -58,12 +60,18 @@ TEST(Beep, IsCounted) {
   EXPECT_EQ(BeepCount(), before + 2);
 }
 
-TEST(Random, StaysBelowOne) {
-  Randomize(12345);
-  for (int i = 0; i < 10000; ++i) {
-    float r = Rnd();
-    ASSERT_GE(r, 0.0f);
-    ASSERT_LT(r, 1.0f);
+TEST(Random, StaysBelowOneAndRepeatsForAnySeed) {
+  for (double seed : {12345.0, -7.5, 1e300, -1e300, HUGE_VAL, std::nan("")}) {
+    SCOPED_TRACE(seed);
+    Randomize(seed);
+    float first = Rnd();
+    for (int i = 0; i < 10000; ++i) {
+      float r = Rnd();
+      ASSERT_GE(r, 0.0f);
+      ASSERT_LT(r, 1.0f);
+    }
+    Randomize(seed);
+    EXPECT_EQ(Rnd(), first);
   }
 }
 
@@ -97,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "timed 1 at 36000\nkey 78\n"},
         ScriptCase{"TimedWaitAfterTheScriptLetsTimeRun", "", "timed 2000;exit 0",
                    "timed 0 at 36002\n"},
+        ScriptCase{"TimedWaitOfNoTimeEndsAtOnce", "{WAIT 5000}x", "timed -5;timed 0;key",
+                   "timed 0 at 36000\ntimed 0 at 36000\nkey 78\n"},
         ScriptCase{"ScriptKeysDoNotReachChecks", "x", "check;key", "check -\nkey 78\n"},
         ScriptCase{"CheckedKeyReachesTheCheck", "{CHECK {ESC}}x", "check;key",
                    "check 1B\nkey 78\n"},

@@ -77,13 +77,24 @@ TEST(KeyScript, CommandsCommentsAndLineEnds) {
 
 TEST(KeyScript, MalformedLinesAreNamed) {
   for (const char* bad :
-       {"{F11}", "{NOPE}", "{WAIT}", "{WAIT -1}", "{SNAP}", "{SNAP a/b}", "{F1", "{CHECK}"}) {
+       {"{F11}", "{NOPE}", "{WAIT}", "{WAIT -1}", "{WAIT 1e3}", "{WAIT 2147483648}",
+        "{WAIT 99999999999999999999}", "{SNAP}", "{SNAP a/b}", "{F1", "{CHECK}", "{CHECK }",
+        "{CHECK {}}", "{x4G}", "{x-1}", "{x 4}", "\xFF"}) {
     SCOPED_TRACE(bad);
     std::vector<ScriptEvent> ev;
     std::string error;
     EXPECT_FALSE(ParseKeyScript(std::string("ok\n") + bad, ev, error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
   }
+}
+
+TEST(KeyScript, LongestWaitIsTheCounters) {
+  std::vector<ScriptEvent> ev;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript("{WAIT 2147483647}{WAIT 0}", ev, error)) << error;
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(ev[0].ms, 2147483647);
+  EXPECT_EQ(ev[1].ms, 0);
 }
 
 }  // namespace

@@ -34,6 +34,23 @@ TEST_F(TextScreen, DoubleByteCharacterTakesTwoHalves) {
   EXPECT_EQ(CursorCol(), 12);
 }
 
+TEST_F(TextScreen, LeadBytesTakeTwoCellsAndKanaOne) {
+  struct Case {
+    unsigned char first;
+    bool wide;
+  } cases[] = {{0x81, true},  {0x9F, true},  {0xE0, true},  {0xFC, true},  {0x80, false},
+               {0xA0, false}, {0xA1, false}, {0xDF, false}, {0xFD, false}, {0x7E, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.first));
+    Locate(7, 1);
+    Print(std::string{static_cast<char>(c.first), '\x40'});
+    EXPECT_EQ(ReadCell(7, 1).half, c.wide ? Half::kLeft : Half::kSingle);
+    EXPECT_EQ(ReadCell(7, 2).half, c.wide ? Half::kRight : Half::kSingle);
+    EXPECT_EQ(ReadCell(7, 2).byte, 0x40);
+    EXPECT_EQ(CursorCol(), 3);
+  }
+}
+
 TEST_F(TextScreen, OverprintingOneHalfBlanksTheOther) {
   struct Case {
     const char* name;
