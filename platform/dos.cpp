@@ -236,15 +236,31 @@ int32_t FreeSpace(int drive) {
   return bytes > 0x7FFFFFFFull ? 0x7FFFFFFF : static_cast<int32_t>(bytes);
 }
 
-std::string Environ(std::string_view name) {
+namespace {
+
+std::string UpperName(std::string_view name) {
   std::string upper(name);
   for (char& c : upper) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+  return upper;
+}
+
+}  // namespace
+
+std::string Environ(std::string_view name) {
+  std::string upper = UpperName(name);
   if (upper == "TEMP") return "B:\\";
   std::string sjis;
   Utf8ToSjis(EnvString(upper.c_str()), sjis);
   return sjis;
+}
+
+bool EnvironLostCharacters(std::string_view name) {
+  std::string upper = UpperName(name);
+  if (upper == "TEMP") return false;
+  std::string sjis;
+  return !Utf8ToSjis(EnvString(upper.c_str()), sjis);
 }
 
 }  // namespace pc98

@@ -1,10 +1,12 @@
 #include "platform/machine.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +17,7 @@ namespace pc98 {
 namespace {
 
 constexpr uint32_t kMagic = 0x39383050;  // "P089"
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 
 Machine* attached = nullptr;
 bool owner = false;
@@ -123,6 +125,15 @@ void CreateNew() {
   std::atexit(RemoveMachineFile);
 }
 
+bool ProcessAlive(uint32_t pid) {
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+void ReleaseMainProgram() {
+  uint32_t self = static_cast<uint32_t>(getpid());
+  if (attached) attached->mainProgramPid.compare_exchange_strong(self, 0);
+}
+
 }  // namespace
 
 bool CreateMachineFile(const std::string& file) {
@@ -154,6 +165,25 @@ Machine& machine() {
 
 bool OwnsMachine() {
   return owner;
+}
+
+bool MainProgramRunning() {
+  uint32_t pid = machine().mainProgramPid.load();
+  return pid != 0 && pid != static_cast<uint32_t>(getpid()) && ProcessAlive(pid);
+}
+
+bool ClaimMainProgram() {
+  std::atomic<uint32_t>& claim = machine().mainProgramPid;
+  const uint32_t self = static_cast<uint32_t>(getpid());
+  uint32_t holder = claim.load();
+  while (holder != self) {
+    if (holder != 0 && ProcessAlive(holder)) return false;
+    if (claim.compare_exchange_weak(holder, self)) {
+      std::atexit(ReleaseMainProgram);
+      break;
+    }
+  }
+  return true;
 }
 
 const std::string& MachinePath() {

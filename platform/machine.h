@@ -85,6 +85,7 @@ struct Machine {
   std::atomic<uint32_t> frontEndCalls;
   uint32_t runOwnerPid;   // the process that created the machine
   char exchangeDir[512];  // host folder made for the run's B: drive, removed at its end ("" none)
+  std::atomic<uint32_t> mainProgramPid;  // the main program running on this machine, 0 none
 };
 
 // The machine of this process (attached by StartProgram, created when there is none).
@@ -102,6 +103,15 @@ bool OwnsMachine();
 // programs). This process does not attach to it, and the file stays until the caller removes it.
 // False when it cannot be made.
 bool CreateMachineFile(const std::string& path);
+
+// Makes this process the machine's main program. False when another main program of this
+// machine is still running (a second one started from the first one's command shell would share
+// its exchange files and delete them when it quits); the caller then refuses to start. The claim
+// ends with the process. A claim left by a main program that died no longer counts.
+bool ClaimMainProgram();
+
+// True when a main program other than this process is running on this machine.
+bool MainProgramRunning();
 
 // Host path of the machine file.
 const std::string& MachinePath();

@@ -12,6 +12,7 @@ namespace pc98 {
 namespace {
 
 std::string tail;
+bool tailLost = false;
 
 }  // namespace
 
@@ -24,8 +25,7 @@ void StartProgram(int argc, char** argv) {
     host += argv[i];
   }
   // Arguments arrive in the host's UTF-8; the programs read their tail as Shift-JIS.
-  tail.clear();
-  Utf8ToSjis(host, tail);
+  tailLost = !Utf8ToSjis(host, tail);
   InitDos(argc > 0 ? argv[0] : "");
   if (first && machine().display == Display::kWindow && !StartWindow()) {
     std::fprintf(stderr,
@@ -46,6 +46,10 @@ int EndProgram(int status) {
 
 const std::string& CommandTail() {
   return tail;
+}
+
+bool CommandTailLostCharacters() {
+  return tailLost;
 }
 
 }  // namespace pc98

@@ -16,4 +16,8 @@ int EndProgram(int status);
 // The program's command tail: its arguments joined by single blanks.
 const std::string& CommandTail();
 
+// True when some argument held a character with no Shift-JIS form (or bytes that are no UTF-8):
+// the tail then lacks it, so a file name in it names some other file and must not be opened.
+bool CommandTailLostCharacters();
+
 }  // namespace pc98

@@ -2,14 +2,17 @@
 // separated by ";": "key" waits for a key, "event" waits for a key or the minute event, "timed N"
 // waits N ms for a key, "check" checks for a key, "minute" switches the minute event on,
 // "print TEXT" prints at the cursor, "sleep N" lets N ms pass, "exit N" ends with status N,
-// "run COMMAND" runs a command line through the interpreter (its "|" become ";").
+// "run COMMAND" runs a command line through the interpreter (its "|" become ";"), "claim" claims
+// the machine's main program, "lost" tells whether the tail and ZEMO lost characters.
 // Each step that reads writes what it got to standard output, a line each.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/dos.h"
 #include "platform/interpreter.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/text.h"
 
@@ -48,6 +51,11 @@ void Step(const std::string& step) {
     for (char& c : arg) c = c == '|' ? ';' : c;
     bool started = pc98::RunCommand(arg);
     std::printf("run %d\n", started ? 1 : 0);
+  } else if (verb == "claim") {
+    std::printf("claim %d\n", pc98::ClaimMainProgram() ? 1 : 0);
+  } else if (verb == "lost") {
+    std::printf("lost %d %d\n", pc98::CommandTailLostCharacters() ? 1 : 0,
+                pc98::EnvironLostCharacters("zemo") ? 1 : 0);
   } else if (verb == "exit") {
     std::fflush(stdout);
     std::exit(pc98::EndProgram(std::atoi(arg.c_str())));
