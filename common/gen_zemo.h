@@ -205,6 +205,20 @@ bool Guarded(Step&& step) {
 // Text row 1: the title of a ScreenContent code (none for other codes) and the data name.
 void DrawTitleBar(int titleCode, std::string_view name, int colour, int nameColour);
 
+namespace zemo {
+
+// The lines of a framed panel, each exactly width bytes (the frame characters take two each).
+// An edge is its corner, lead horizontal characters, the text, and horizontal characters up to
+// the other corner (a blank fills an odd byte left over).
+std::string PanelTopEdge(int width, int lead, std::string_view title);
+std::string PanelBottomEdge(int width, int lead, std::string_view captions);
+// A vertical frame character at each end of text fitted between them.
+std::string PanelLine(int width, std::string_view text);
+// The line that stands for a hidden line of the panel.
+std::string BlankPanelLine(int width);
+
+}  // namespace zemo
+
 // A boxed panel of ready-made lines (frames included) with its shadow, at row and column, over
 // graphics erased to palette entry 0; lines[0] is the panel's first line.
 void DrawPanel(int row, int column, int lineCount, int width, const std::vector<std::string>& lines,

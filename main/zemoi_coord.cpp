@@ -8,11 +8,11 @@
 
 #include "common/gen2.h"
 #include "common/gen_zemo.h"
+#include "main/zemoc2_form.h"
 #include "main/zemoi.h"
 #include "main/zemom.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/pc98chars.h"
 #include "platform/text.h"
 
 namespace {
@@ -24,8 +24,8 @@ constexpr int kMaxPoints = 50;
 constexpr int kHeaderColumns = 14;  // X coordinates the editor's header shows at once
 constexpr int kLabelRows = 19;      // Y coordinates its label column shows at once
 
-enum Field { kCountField, kStartField, kTypeField, kIntervalField };
-enum class FormStep { kStay, kNext, kPrevious, kExecute, kCancel };
+enum Field { kCountField, kStartField, kTypeField, kIntervalField, kFieldCount };
+using zemo::FormStep;
 
 struct Panel {
   bool isX;
@@ -37,12 +37,6 @@ void PrintAt(int row, int column, std::string_view text, int colour) {
   pc98::Locate(row, column);
   pc98::SetColour(colour);
   pc98::Print(text);
-}
-
-std::string Repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
 }
 
 bool IsSpecial(const std::string& key, int code) {
@@ -58,11 +52,7 @@ bool FitsReal(double value) {
 }
 
 std::string FramedLine(std::string_view text) {
-  return pc98::kFrameVertical + FitText(" " + std::string(text), kPanelWidth - 4) +
-         pc98::kFrameVertical;
-}
-std::string BlankFramedLine() {
-  return FramedLine("");
+  return zemo::PanelLine(kPanelWidth, " " + std::string(text));
 }
 std::string IntervalLine(const Panel& panel) {
   return FramedLine(panel.isX ? "間隔値=[     ] (>0)" : "間隔値=[     ] (≠0)");
@@ -71,14 +61,12 @@ std::string IntervalLine(const Panel& panel) {
 std::vector<std::string> PanelLines(const Panel& panel) {
   const std::string title = panel.isX ? " Ｘ座標の入力 " : " Ｙ座標の入力 ";
   return {
-      pc98::kFrameTopLeft + Repeated(pc98::kFrameHorizontal, 3) + title +
-          Repeated(pc98::kFrameHorizontal, 3) + pc98::kFrameTopRight,
+      zemo::PanelTopEdge(kPanelWidth, 3, title),
       FramedLine("座標数=[   ]( 2～   )"),
       FramedLine("開始値=[     ]"),
       FramedLine("間  隔=[ ](C;一定 F;不定)"),
       IntervalLine(panel),
-      std::string(pc98::kFrameBottomLeft) + pc98::kFrameHorizontal + "[f･1]実行  [ESC]中止" +
-          Repeated(pc98::kFrameHorizontal, 2) + pc98::kFrameBottomRight,
+      zemo::PanelBottomEdge(kPanelWidth, 1, "[f･1]実行  [ESC]中止"),
   };
 }
 
@@ -117,12 +105,9 @@ bool ConstantIntervalValid(const Panel& panel, const CoordinateForm& form) {
   return true;
 }
 
+// The coordinate forms have no store key.
 FormStep StepOfKey(const std::string& key) {
-  if (IsSpecial(key, pc98::kF1)) return FormStep::kExecute;
-  if (IsKey(key, pc98::kEsc)) return FormStep::kCancel;
-  if (IsKey(key, pc98::kReturn) || IsSpecial(key, pc98::kDown)) return FormStep::kNext;
-  if (IsSpecial(key, pc98::kUp)) return FormStep::kPrevious;
-  return FormStep::kStay;
+  return zemo::StepOfKey(key, false);
 }
 
 std::string EditField(const Panel& panel, Field field, const std::string& text, int width,
@@ -144,18 +129,17 @@ FormStep EditCount(const Panel& panel, CoordinateForm& form) {
     return FormStep::kStay;
   }
   form.pointCount = *count;
-  const FormStep step = StepOfKey(key);
-  return step == FormStep::kPrevious ? FormStep::kStay : step;
+  return StepOfKey(key);
+}
+
+bool EditNumber(const Panel& panel, Field field, float& value, std::string& key) {
+  return zemo::EditNumberField(value, 5, FieldRow(panel, field), FieldColumn(panel), key,
+                               colourTable, conditionRecord.fepFlag);
 }
 
 FormStep EditStart(const Panel& panel, CoordinateForm& form) {
   std::string key;
-  const std::string text = EditField(panel, kStartField, FormatReal(form.startValue, 5), 5, key);
-  const double value = TextValue(Trim(text));
-  const bool fits = FitsReal(value);
-  if (fits) form.startValue = static_cast<float>(value);
-  ShowField(panel, kStartField, FormatReal(form.startValue, 5));
-  if (!fits) {
+  if (!EditNumber(panel, kStartField, form.startValue, key)) {
     pc98::Beep();
     return FormStep::kStay;
   }
@@ -163,40 +147,43 @@ FormStep EditStart(const Panel& panel, CoordinateForm& form) {
 }
 
 FormStep EditType(const Panel& panel, CoordinateForm& form) {
-  pc98::Locate(FieldRow(panel, kTypeField), FieldColumn(panel));
-  pc98::SetCursorVisible(true);
-  const std::string raw = pc98::WaitKey();
-  pc98::SetCursorVisible(false);
-  const std::string key = raw.size() == 1 ? UpperCase(raw) : raw;
+  const std::string key = zemo::ReadFieldKey(FieldRow(panel, kTypeField), FieldColumn(panel));
   if (key == "C" || key == "F") {
     ShowField(panel, kTypeField, key);
     if (key != form.intervalType) {
       form.intervalType = key;
-      const std::string line = key == "F" ? BlankFramedLine() : IntervalLine(panel);
+      const std::string line = key == "F" ? zemo::BlankPanelLine(kPanelWidth) : IntervalLine(panel);
       PrintAt(panel.row + 4, panel.column, line, colourTable[8]);
       if (key == "C") ShowInterval(panel, form);
     }
     return FormStep::kStay;
   }
   const FormStep step = StepOfKey(key);
-  if (step == FormStep::kNext && form.intervalType != "C") return FormStep::kStay;
   if (step == FormStep::kStay) pc98::Beep();
   return step;
 }
 
 FormStep EditInterval(const Panel& panel, CoordinateForm& form) {
   std::string key;
-  const std::string text = EditField(panel, kIntervalField, FormatReal(form.interval, 5), 5, key);
-  const double value = TextValue(Trim(text));
-  const bool fits = FitsReal(value);
-  if (fits) form.interval = static_cast<float>(value);
-  ShowInterval(panel, form);
-  if (!fits || !ConstantIntervalValid(panel, form)) {
+  if (!EditNumber(panel, kIntervalField, form.interval, key) ||
+      !ConstantIntervalValid(panel, form)) {
     pc98::Beep();
     return FormStep::kStay;
   }
-  const FormStep step = StepOfKey(key);
-  return step == FormStep::kNext ? FormStep::kStay : step;
+  return StepOfKey(key);
+}
+
+FormStep EditCoordinateField(const Panel& panel, CoordinateForm& form, int field) {
+  switch (field) {
+    case kCountField:
+      return EditCount(panel, form);
+    case kStartField:
+      return EditStart(panel, form);
+    case kTypeField:
+      return EditType(panel, form);
+    default:
+      return EditInterval(panel, form);
+  }
 }
 
 // ---- Setting up the axes
@@ -352,36 +339,21 @@ CoordinateForm RunCoordinateForm(const std::string& axis, int row, int column) {
   ShowInterval(panel, form);
   PrintAt(FieldRow(panel, kCountField), panel.column + 20, "50", colourTable[9]);
 
-  Field field = kCountField;
-  while (true) {
-    FormStep step = FormStep::kStay;
-    switch (field) {
-      case kCountField:
-        step = EditCount(panel, form);
-        break;
-      case kStartField:
-        step = EditStart(panel, form);
-        break;
-      case kTypeField:
-        step = EditType(panel, form);
-        break;
-      case kIntervalField:
-        step = EditInterval(panel, form);
-        break;
-    }
-    if (step == FormStep::kCancel) {
-      dialogCancelled = -1;
-      return form;
-    }
-    if (step == FormStep::kExecute) {
-      // A start changed after the interval was taken may make it collide.
-      if (form.intervalType != "C" || ConstantIntervalValid(panel, form)) return form;
-      pc98::Beep();
-      field = kIntervalField;
-    }
-    if (step == FormStep::kNext) field = static_cast<Field>(field + 1);
-    if (step == FormStep::kPrevious) field = static_cast<Field>(field - 1);
-  }
+  const FormStep end = zemo::RunFormFields(
+      kFieldCount, kCountField, [&](int field) { return EditCoordinateField(panel, form, field); },
+      [&](int field) { return field != kIntervalField || form.intervalType == "C"; },
+      [&](FormStep step, int& field) {
+        // A start changed after the interval was taken may make it collide.
+        if (step != FormStep::kExecute || form.intervalType != "C" ||
+            ConstantIntervalValid(panel, form)) {
+          return true;
+        }
+        pc98::Beep();
+        field = kIntervalField;
+        return false;
+      });
+  if (end == FormStep::kCancel) dialogCancelled = -1;
+  return form;
 }
 
 void DefineGridCoordinates() {
