@@ -304,6 +304,14 @@ int ErrorFromHost(int hostErrno) {
   return kDeviceIoError;
 }
 
+bool InExchangeDir(const std::string& hostDir) {
+  const std::string& exchange = driveRoot[1];
+  if (exchange.empty()) return false;
+  if (hostDir == exchange) return true;
+  const std::string inside = exchange == "/" ? exchange : exchange + "/";
+  return hostDir.compare(0, inside.size(), inside) == 0;
+}
+
 void ThrowHostError(int hostErrno, const std::string& what) {
   throw DosError(ErrorFromHost(hostErrno), what + ": " + std::strerror(hostErrno));
 }

@@ -140,17 +140,51 @@ int ModeBits() {
   return 0666 & ~mask;
 }
 
+// A file no program may write over: read-only as DOS shows it (the owner may not write).
+bool IsReadOnly(const struct stat& st) {
+  return (st.st_mode & S_IWUSR) == 0;
+}
+
+// Only regular files are opened: a FIFO would hang the program for good and a device or a socket
+// is no file of ours. The check comes before the open (opening some devices has effects), and
+// again on what was opened, which never blocks (O_NONBLOCK) and, in the exchange folder, never
+// follows a link another user may have planted there.
+int OpenRegular(const std::string& host, int flags, bool exchange, const std::string& what) {
+  struct stat st {};
+  int looked = exchange ? lstat(host.c_str(), &st) : stat(host.c_str(), &st);
+  if (looked == 0 && !S_ISREG(st.st_mode)) {
+    throw DosError(kPathFileAccessError, what + ": not a regular file");
+  }
+  if (looked == 0 && (flags & O_ACCMODE) != O_RDONLY && IsReadOnly(st)) {
+    throw DosError(kPathFileAccessError, what + ": read-only file");
+  }
+  int fd = open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC | (exchange ? O_NOFOLLOW : 0), 0666);
+  if (fd < 0 && (errno == ELOOP || errno == ENXIO)) {
+    throw DosError(kPathFileAccessError, what + ": not a regular file");
+  }
+  if (fd < 0) dos::ThrowHostError(errno, what);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    throw DosError(kPathFileAccessError, what + ": not a regular file");
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 // Output replaces a regular file only when it is closed: until then the bytes go to a temporary
-// file beside it. Devices (and anything that is not a regular file) are written directly.
-int OpenOutput(File& f, const std::string& host) {
+// file beside it, made exclusively (never through a link). A link in a data folder is followed,
+// so its target gets the new contents; in the exchange folder the link itself is replaced.
+int OpenOutput(File& f, const std::string& host, bool exchange) {
   std::string target = host;
   struct stat st {};
-  bool exists = stat(target.c_str(), &st) == 0;
+  bool exists = (exchange ? lstat(target.c_str(), &st) : stat(target.c_str(), &st)) == 0;
+  if (exists && S_ISLNK(st.st_mode)) exists = false;  // replaced by the new file, never followed
   if (exists && S_ISDIR(st.st_mode)) throw DosError(kPathFileAccessError, f.what);
   if (exists && !S_ISREG(st.st_mode)) {
-    return open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    throw DosError(kPathFileAccessError, f.what + ": not a regular file");
   }
-  if (char* real = exists ? realpath(target.c_str(), nullptr) : nullptr) {
+  if (exists && IsReadOnly(st)) throw DosError(kPathFileAccessError, f.what + ": read-only file");
+  if (char* real = exists && !exchange ? realpath(target.c_str(), nullptr) : nullptr) {
     target = real;
     std::free(real);
   }
@@ -162,7 +196,7 @@ int OpenOutput(File& f, const std::string& host) {
   if (fd < 0) {
     // Truncating the old file in place would lose it if the write then failed.
     if (exists) return -1;
-    return open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   }
   fchmod(fd, exists ? (st.st_mode & 07777) : ModeBits());
   f.tempHost = temp;
@@ -200,6 +234,7 @@ int OpenFile(std::string_view path, FileMode mode) {
     name = dos::NewHostName(p.name);
   }
   std::string host = dos::JoinHost(dir, name);
+  const bool exchange = dos::InExchangeDir(dir);
   struct stat st {};
   if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     throw DosError(kPathFileAccessError, f.what + ": is a directory");
@@ -207,16 +242,16 @@ int OpenFile(std::string_view path, FileMode mode) {
   switch (mode) {
     case FileMode::kInput:
     case FileMode::kBinaryRead:
-      f.fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+      f.fd = OpenRegular(host, O_RDONLY, exchange, f.what);
       break;
     case FileMode::kOutput:
-      f.fd = OpenOutput(f, host);
+      f.fd = OpenOutput(f, host, exchange);
       break;
     case FileMode::kAppend:
-      f.fd = open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+      f.fd = OpenRegular(host, O_WRONLY | O_APPEND | O_CREAT, exchange, f.what);
       break;
     case FileMode::kBinary:
-      f.fd = open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      f.fd = OpenRegular(host, O_RDWR | O_CREAT, exchange, f.what);
       break;
   }
   if (f.fd < 0) dos::ThrowHostError(errno, f.what);

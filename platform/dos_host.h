@@ -57,6 +57,10 @@ std::string UpperSjis(std::string_view sjis);
 // half-written file never replaces a good one.
 void FinishFiles(bool commit);
 
+// True when a host directory is the exchange drive's folder or lies inside it: its files are
+// never reached through a link (the folder may be shared with other users).
+bool InExchangeDir(const std::string& hostDir);
+
 // Joins a host directory and a name.
 std::string JoinHost(const std::string& dir, const std::string& name);
 

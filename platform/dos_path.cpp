@@ -57,7 +57,8 @@ std::vector<std::string> SplitPath(std::string_view s) {
   return parts;
 }
 
-// A padded 8.3 name ("ABC     .ZE2 ") stands for the name without the padding blanks.
+// A padded 8.3 name ("ABC     .ZE2 ") stands for the name without the padding blanks, and a
+// name ending in its only dot ("ABC.") for the name without an extension.
 std::string Unpad(std::string name) {
   while (!name.empty() && name.back() == ' ') name.pop_back();
   size_t dot = name.find('.');
@@ -65,7 +66,9 @@ std::string Unpad(std::string name) {
     size_t end = dot;
     while (end > 0 && name[end - 1] == ' ') --end;
     name.erase(end, dot - end);
+    dot = end;
   }
+  if (dot != std::string::npos && dot > 0 && dot + 1 == name.size()) name.pop_back();
   return name;
 }
 

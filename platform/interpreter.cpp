@@ -56,21 +56,13 @@ std::string ProgramName(std::string_view word) {
   return name;
 }
 
+// Only our own programs run, from beside the running executable: a program of that name found
+// along PATH would be someone else's.
 std::string FindProgram(const std::string& name) {
   if (name.empty()) return "";
   std::string exeDir = ExecutableDir();
   std::string beside = exeDir + "/" + name;
   if (!exeDir.empty() && IsProgramFile(beside)) return beside;
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    if (!dir.empty() && IsProgramFile(dir + "/" + name)) return dir + "/" + name;
-    start = end + 1;
-  }
   return "";
 }
 

@@ -8,7 +8,7 @@
 namespace pc98 {
 
 // Runs a command line such as "ZEMOS.EXE B:\": the program named by its first word (lower-case,
-// without ".EXE") is looked for beside the running executable, then along PATH, started with the
+// without ".EXE") is looked for beside the running executable (never along PATH), started with the
 // rest of the line (leading blanks skipped) as its one argument, and waited for. Returns false
 // when no such program could be started; the interpreter then says so on the text screen.
 bool RunCommand(std::string_view commandLine);

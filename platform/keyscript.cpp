@@ -144,6 +144,8 @@ bool ParseLine(std::string_view line, std::vector<ScriptEvent>& events) {
 
 bool ParseKeyScript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error) {
   events.clear();
+  // Editors on some hosts begin a UTF-8 file with a byte order mark; it is no key.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int number = 0;
   while (!text.empty()) {
     size_t end = text.find('\n');

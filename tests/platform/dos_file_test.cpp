@@ -1,5 +1,7 @@
 // DOS files: the item and line readers, the writers, output replacement and binary files.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <string>
 #include <vector>
@@ -163,6 +165,149 @@ TEST_F(DosFiles, FileNumbersAndModesAreChecked) {
   EXPECT_EQ(ErrorOf([&] { CloseFile(b); }), kBadFileNumber);
   for (int n = 1; n <= 15; ++n) OpenFile("D:\\IN.TXT", FileMode::kInput);
   EXPECT_EQ(ErrorOf([] { OpenFile("D:\\IN.TXT", FileMode::kInput); }), kTooManyFiles);
+}
+
+// The exchange drive B: on a folder of the scratch root, as TEMP maps it.
+class ExchangeFiles : public DosFiles {
+ protected:
+  void SetUp() override {
+    DosFiles::SetUp();
+    std::filesystem::create_directories(Host("b"));
+    setenv("PC98_DRIVE_B", Host("b").c_str(), 1);
+    InitDos("");
+  }
+  void TearDown() override {
+    unsetenv("PC98_DRIVE_B");
+    DosFiles::TearDown();
+  }
+  // Plants a link in B: pointing at a file of another user (here: the scratch root's "victim").
+  void PlantLink(const std::string& name, bool victimExists) {
+    if (victimExists) MakeHostFile("victim", "VICTIM");
+    std::filesystem::create_symlink(Host("victim"), Host("b/" + name));
+  }
+  size_t HostEntries(const std::string& dir) const {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Host(dir))) ++n;
+    return n;
+  }
+};
+
+TEST_F(ExchangeFiles, LinksPlantedThereAreNeverFollowed) {
+  struct Case {
+    const char* name;
+    FileMode mode;
+    bool victimExists;
+    int code;  // of the open
+  };
+  const Case cases[] = {
+      {"output replaces the link itself", FileMode::kOutput, true, 0},
+      {"output through a dangling link", FileMode::kOutput, false, 0},
+      {"input", FileMode::kInput, true, kPathFileAccessError},
+      {"binary read", FileMode::kBinaryRead, true, kPathFileAccessError},
+      {"append", FileMode::kAppend, true, kPathFileAccessError},
+      {"append through a dangling link", FileMode::kAppend, false, kPathFileAccessError},
+      {"binary", FileMode::kBinary, true, kPathFileAccessError},
+      {"binary through a dangling link", FileMode::kBinary, false, kPathFileAccessError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Host("victim"));
+    std::filesystem::remove(Host("b/~zemo_c.$$$"));
+    PlantLink("~zemo_c.$$$", c.victimExists);
+    int f = 0;
+    EXPECT_EQ(ErrorOf([&] { f = OpenFile("B:\\~ZEMO_C.$$$", c.mode); }), c.code);
+    if (c.code == 0) {
+      PrintLine(f, "state");
+      CloseFile(f);
+      EXPECT_FALSE(std::filesystem::is_symlink(Host("b/~zemo_c.$$$")));
+      EXPECT_EQ(ReadHostFile("b/~zemo_c.$$$"), "state\r\n");
+    }
+    EXPECT_EQ(HostExists("victim"), c.victimExists);
+    if (c.victimExists) {
+      EXPECT_EQ(ReadHostFile("victim"), "VICTIM");
+    }
+    EXPECT_EQ(HostEntries("b"), 1u) << "no temporary file is left behind";
+  }
+}
+
+TEST_F(ExchangeFiles, LinksInDataFoldersKeepWorking) {
+  MakeHostFile("e/REAL.ZE2", "old\r\n");
+  std::filesystem::create_symlink(Host("e/REAL.ZE2"), Host("d/LINK.ZE2"));
+  int f = OpenFile("D:\\LINK.ZE2", FileMode::kInput);
+  EXPECT_EQ(LineInput(f), "old");
+  CloseFile(f);
+  f = OpenFile("D:\\LINK.ZE2", FileMode::kOutput);
+  PrintLine(f, "new");
+  CloseFile(f);
+  EXPECT_TRUE(std::filesystem::is_symlink(Host("d/LINK.ZE2")));
+  EXPECT_EQ(ReadHostFile("e/REAL.ZE2"), "new\r\n");
+  f = OpenFile("D:\\LINK.ZE2", FileMode::kAppend);
+  PrintLine(f, "more");
+  CloseFile(f);
+  EXPECT_EQ(ReadHostFile("e/REAL.ZE2"), "new\r\nmore\r\n");
+}
+
+TEST_F(ExchangeFiles, OnlyRegularFilesAreOpened) {
+  // Opening any of these the usual way would block for good or reach a device.
+  ASSERT_EQ(mkfifo(Host("d/PIPE.ZE2").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo(Host("b/~zemo_v.$$$").c_str(), 0644), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sockPath = Host("d/SOCK.ZE2");
+  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+  sockPath.copy(addr.sun_path, sockPath.size());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  std::filesystem::create_symlink(Host("d/PIPE.ZE2"), Host("d/TOPIPE.ZE2"));
+  for (const char* path : {"D:\\PIPE.ZE2", "B:\\~ZEMO_V.$$$", "D:\\SOCK.ZE2", "D:\\TOPIPE.ZE2",
+                           "H:\\NULL", "H:\\ZERO"}) {
+    for (FileMode mode : {FileMode::kInput, FileMode::kBinaryRead, FileMode::kOutput,
+                          FileMode::kAppend, FileMode::kBinary}) {
+      SCOPED_TRACE(std::string(path) + " mode " + std::to_string(static_cast<int>(mode)));
+      EXPECT_EQ(ErrorOf([&] { OpenFile(path, mode); }), kPathFileAccessError);
+    }
+  }
+  close(sock);
+  struct stat st {};
+  ASSERT_EQ(lstat(Host("d/PIPE.ZE2").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was left as it was";
+}
+
+TEST_F(ExchangeFiles, ReadOnlyFilesAreNotWrittenOver) {
+  for (const char* dir : {"d", "b"}) {
+    SCOPED_TRACE(dir);
+    const std::string file = std::string(dir) + "/KEEP.ZE2";
+    MakeHostFile(file, "kept\r\n");
+    chmod(Host(file).c_str(), 0444);
+    const std::string dos = std::string(dir) == "d" ? "D:\\KEEP.ZE2" : "B:\\KEEP.ZE2";
+    for (FileMode mode : {FileMode::kOutput, FileMode::kAppend, FileMode::kBinary}) {
+      EXPECT_EQ(ErrorOf([&] { OpenFile(dos, mode); }), kPathFileAccessError);
+    }
+    int f = OpenFile(dos, FileMode::kInput);
+    EXPECT_EQ(LineInput(f), "kept");
+    CloseFile(f);
+    EXPECT_EQ(ReadHostFile(file), "kept\r\n");
+  }
+}
+
+TEST_F(DosFiles, ANameEndingInItsDotHasNoExtension) {
+  MakeHostFile("d/NAME", "plain\r\n");
+  for (const char* path : {"D:\\NAME.", "D:\\name.", "D:\\NAME    .   ", "D:NAME."}) {
+    SCOPED_TRACE(path);
+    int f = OpenFile(path, FileMode::kInput);
+    EXPECT_EQ(LineInput(f), "plain");
+    CloseFile(f);
+  }
+  int f = OpenFile("D:\\NEW.", FileMode::kOutput);
+  CloseFile(f);
+  EXPECT_TRUE(HostExists("d/NEW"));
+  EXPECT_FALSE(HostExists("d/NEW."));
+  std::filesystem::create_directories(Host("d/SUB"));
+  MakeHostFile("d/SUB/IN.TXT", "x\r\n");
+  f = OpenFile("D:\\SUB.\\IN.TXT", FileMode::kInput);
+  CloseFile(f);
+  EXPECT_EQ(ErrorOf([] { OpenFile("D:\\NAME..", FileMode::kInput); }), kFileNotFound);
 }
 
 }  // namespace

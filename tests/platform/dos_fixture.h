@@ -1,13 +1,15 @@
 // Drives mapped onto scratch folders for the DOS, printer and interpreter tests.
 //
 // A: and D: are folders of the scratch root, E: another one, F: is mapped to a folder that does
-// not exist, H: is /dev (for /dev/full), and G: maps nowhere.
+// not exist, H: is /dev (devices, which are no files to open), and G: maps nowhere.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +84,28 @@ inline int ErrorOf(const std::function<void()>& step) {
   }
   return 0;
 }
+
+// While it lives, the host lets this process write files of at most bytes bytes: a write past
+// that fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, SIG_DFL);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
 
 // Shift-JIS bytes of a UTF-8 text (the tests' sources are UTF-8).
 inline std::string Sjis(const std::string& utf8) {

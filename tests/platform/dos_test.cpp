@@ -19,6 +19,7 @@ namespace pc98 {
 namespace {
 
 using testing::ErrorOf;
+using testing::FileSizeLimit;
 using testing::Sjis;
 
 class DosPaths : public testing::DosDrives {};
@@ -205,8 +206,9 @@ TEST_F(DosPaths, EachErrorNumberComesFromItsHostCause) {
       {"delete a directory", [] { DeleteFiles("D:\\SUB"); }, kPathFileAccessError},
       {"disk full",
        [] {
-         int f = OpenFile("H:\\FULL", FileMode::kOutput);
+         int f = OpenFile("D:\\FULL.TXT", FileMode::kOutput);
          PrintLine(f, "x");
+         FileSizeLimit limit(1);  // the host refuses the second byte, as a full disk does
          CloseFile(f);
        },
        kDiskFull},

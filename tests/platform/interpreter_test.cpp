@@ -79,14 +79,16 @@ TEST_F(Interpreter, TailReachesTheChildUnchangedAndRunsNothingElse) {
   EXPECT_FALSE(HostExists("MARK"));
 }
 
-TEST_F(Interpreter, ProgramsAreAlsoFoundOnPath) {
+TEST_F(Interpreter, ProgramsOnPathAreNeverRun) {
   MakeHostFile("bin/pathprog", "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$1\" > \"$ECHOARGS_OUT\"\n");
   chmod(Host("bin/pathprog").c_str(), 0755);
   std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (Host("bin") + ":" + path).c_str(), 1);
-  EXPECT_TRUE(RunCommand("PATHPROG.EXE x  y"));
+  ClearScreen();
+  EXPECT_FALSE(RunCommand("PATHPROG.EXE x  y"));
   setenv("PATH", path.c_str(), 1);
-  EXPECT_EQ(ChildArgs(), std::vector<std::string>{"x  y"});
+  EXPECT_FALSE(HostExists("args"));
+  EXPECT_NE(ScreenText().find("PATHPROG.EXE"), std::string::npos) << ScreenText();
 }
 
 TEST_F(Interpreter, AnUnknownProgramIsReported) {

@@ -53,6 +53,19 @@ TEST(KeyScript, EveryKeyName) {
   }
 }
 
+TEST(KeyScript, AByteOrderMarkAtTheStartIsNoKey) {
+  std::vector<ScriptEvent> ev;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript("\xEF\xBB\xBF# comment\nab", ev, error)) << error;
+  ASSERT_EQ(ev.size(), 2u);
+  EXPECT_EQ(ev[0].key, "a");
+  EXPECT_EQ(ev[1].key, "b");
+  ASSERT_TRUE(ParseKeyScript("\xEF\xBB\xBF", ev, error)) << error;
+  EXPECT_TRUE(ev.empty());
+  // Only at the start: elsewhere it is a character with no Shift-JIS form.
+  EXPECT_FALSE(ParseKeyScript("a\xEF\xBB\xBF", ev, error));
+}
+
 TEST(KeyScript, CommandsCommentsAndLineEnds) {
   std::vector<ScriptEvent> ev;
   std::string error;
