@@ -1,9 +1,13 @@
 // The single-line field editor.
 #include <algorithm>
 
-#include "common/gen2.h"
+#include "common/gen2_edit.h"
+#include "common/gen2_fep.h"
+#include "common/gen2_text.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -143,3 +147,5 @@ std::string EditLine(std::string_view text, int width, std::string& key, int fep
   SetFep("OFF");
   return TrimRight(edit.field);
 }
+
+}  // namespace zemo

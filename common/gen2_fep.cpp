@@ -1,6 +1,9 @@
 // The kana-kanji input front end switch.
-#include "common/gen2.h"
+#include "common/gen2_fep.h"
+#include "common/gen2_text.h"
 #include "platform/frontend.h"
+
+namespace zemo {
 
 namespace {
 
@@ -26,3 +29,5 @@ void SetFep(std::string_view mode) {
   std::string text(mode);
   SetFep(text);
 }
+
+}  // namespace zemo

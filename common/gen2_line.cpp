@@ -1,9 +1,13 @@
 // Row 25: the timed message, the one-key prompt and the status line.
 #include <cmath>
 
-#include "common/gen2.h"
+#include "common/gen2_line.h"
+#include "common/gen2_text.h"
+#include "platform/beep.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -57,3 +61,5 @@ void ShowStatus(std::string& message, int colour) {
   pc98::SetCursorVisible(false);
   PrintLine(CentredLine(message), colour + pc98::kBlink);
 }
+
+}  // namespace zemo

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/gen2.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -164,3 +167,5 @@ float RoundSignificant(float value, int digits) {
   RoundSignificant(value, digits, result);
   return result;
 }
+
+}  // namespace zemo

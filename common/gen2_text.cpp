@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "common/gen2.h"
+#include "common/gen2_text.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -185,3 +187,5 @@ std::optional<int16_t> ToInteger(double value) {
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
   return static_cast<int16_t>(rounded);
 }
+
+}  // namespace zemo

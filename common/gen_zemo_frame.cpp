@@ -1,9 +1,10 @@
 // GEN_ZEMO: the framed lines the dialogs' panels are made of.
+#include "common/gen_zemo_frame.h"
+
 #include <string>
 #include <string_view>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_text.h"
 #include "platform/pc98chars.h"
 
 namespace zemo {

@@ -4,12 +4,19 @@
 #include <algorithm>
 #include <string_view>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -313,3 +320,5 @@ void DrawCornerLabels(int mode, int x0, int y0, int w, int h) {
   DrawLabel(labels.first, images);
   DrawLabel(labels.second, images);
 }
+
+}  // namespace zemo

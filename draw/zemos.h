@@ -9,6 +9,8 @@
 
 #include "draw/zemosd.h"
 
+namespace zemo {
+
 // The request codes the map program draws.
 constexpr int kContourMapRequest = 13;
 constexpr int kColourMapRequest = 14;
@@ -93,3 +95,5 @@ int RoundToDot(float v);
 // The band index of a value already raised by levelEpsilon: 0 below mapStartValue, k between
 // level k - 1 and level k.
 int BandIndex(float z, float start, float interval);
+
+}  // namespace zemo

@@ -2,12 +2,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "draw/zemos.h"
 #include "main/zemoc2.h"
 #include "main/zemoc2_palette.h"
 #include "platform/graphics.h"
+
+namespace zemo {
 
 namespace {
 
@@ -202,3 +205,5 @@ void DrawColourMap() {
   r.printFrameWidth = static_cast<float>(w + 2 * kFrameMarginX);
   r.printFrameHeight = static_cast<float>(h + 2 * kFrameMarginY);
 }
+
+}  // namespace zemo

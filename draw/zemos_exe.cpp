@@ -4,6 +4,6 @@
 
 int main(int argc, char** argv) {
   pc98::StartProgram(argc, argv);
-  RunMapProgram();
+  zemo::RunMapProgram();
   return pc98::EndProgram(0);
 }

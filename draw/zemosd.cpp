@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <span>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "main/zemoc2_palette.h"
 #include "platform/graphics.h"
+
+namespace zemo {
 
 FillTileArray fillTiles;
 GlyphImageArray glyphImages;
@@ -315,3 +319,5 @@ void DrawColourLegend(int kind, int x, int y, int availableHeight, int& moved) {
 std::string ChildTempDir(std::string_view commandTail) {
   return UpperCase(TrimLeft(commandTail));
 }
+
+}  // namespace zemo

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zemo {
+
 // A fillTile: four rows of four plane bytes, top row first, plane 0 first in each row.
 using FillTile = std::string;
 // Tiles 0 to 48; the two-colour set fills 0 to 32 and leaves the rest empty.
@@ -64,3 +66,5 @@ extern GlyphImageArray glyphImages;
 
 // The exchange directory of a drawing program: its command tail.
 std::string ChildTempDir(std::string_view commandTail);
+
+}  // namespace zemo

@@ -4,6 +4,6 @@
 
 int main(int argc, char** argv) {
   pc98::StartProgram(argc, argv);
-  RunMainProgram();
+  zemo::RunMainProgram();
   return pc98::EndProgram(0);
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_record.h"
+
+namespace zemo {
 
 // ---- Value conversion and statistics line
 
@@ -99,3 +101,5 @@ LegendGeometry CalcLegendGeometry(int legendKind, int y, int availableHeight, in
 // Redraws the box outlines, dividers and frame of the colour map's legend at x, y; moved becomes
 // -1 when the column is re-centred and is left alone otherwise. The kind is ignored.
 void DrawLegendLines(int legendKind, int x, int y, int availableHeight, int& moved);
+
+}  // namespace zemo

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "platform/graphics.h"
+
+namespace zemo {
 
 namespace {
 
@@ -403,3 +406,5 @@ void DrawLegendLines(int /*legendKind*/, int x, int y, int availableHeight, int&
   pc98::Box(x - 1, g.bottom + 1, x + kLegendBoxWidth + 1, g.bottom - n * g.boxHeight - 1,
             kLegendFrameEntry);
 }
+
+}  // namespace zemo

@@ -2,10 +2,15 @@
 #include <cmath>
 #include <string>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_line.h"
+#include "common/gen2_number.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -143,3 +148,5 @@ void ShowValueStatistics(std::string_view conversionLetter, float& mean, float& 
   pc98::Locate(row, 57);
   pc98::Print("最小値 =" + FormatReal(min, 5));
 }
+
+}  // namespace zemo

@@ -4,7 +4,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "common/gen2.h"
+#include "common/gen2_edit.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_record.h"
 #include "main/zemom.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_record.h"
 
 namespace zemo {
 

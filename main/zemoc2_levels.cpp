@@ -10,10 +10,15 @@
 #include <limits>
 #include <string>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -187,3 +192,5 @@ void ShowRecommendedLevels(int row, int column, float maximum, float minimum, in
   pc98::Locate(row + 1, column);
   pc98::Print(PrintedNumber(recInterval) + "   ");
 }
+
+}  // namespace zemo

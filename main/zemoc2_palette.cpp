@@ -2,9 +2,12 @@
 
 #include <string>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "platform/graphics.h"
+
+namespace zemo {
 
 namespace {
 
@@ -87,3 +90,5 @@ void ApplyScreenPalette() {
       break;
   }
 }
+
+}  // namespace zemo

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+namespace zemo {
+
 // A ColourCode: one hexadecimal digit, 0 black to F light grey, in either case.
 using ColourCode = char;
 
@@ -27,3 +29,5 @@ void ApplyColourList(std::string_view colours);
 // Sets the palette of the picture that screenContent names: the fixed entries of every picture
 // and the picture's own.
 void ApplyScreenPalette();
+
+}  // namespace zemo

@@ -4,13 +4,25 @@
 
 #include <algorithm>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_edit.h"
+#include "common/gen2_line.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
 #include "main/zemom.h"
+#include "platform/beep.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/minute_event.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 bool gridStale = false;
 std::vector<std::string> rowText;
@@ -650,3 +662,5 @@ bool CheckCornersAndSaveRows(const std::string& key) {
   if (editor.rowsChanged) WriteRowsFile();
   return true;
 }
+
+}  // namespace zemo

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zemo {
+
 // The argument of EditGrid.
 enum GridEditMode : int {
   kBrandNewData = 1,                 // the coordinate dialogs first, titles and conditions reset
@@ -113,3 +115,5 @@ struct CoordinateForm {
 void DefineGridCoordinates();
 // The form of one axis ("X" or "Y") with its panel's top edge at (row, column).
 CoordinateForm RunCoordinateForm(const std::string& axis, int row, int column);
+
+}  // namespace zemo

@@ -6,14 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_edit.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_frame.h"
+#include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2_form.h"
 #include "main/zemoi.h"
 #include "main/zemom.h"
+#include "platform/beep.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -377,3 +386,5 @@ void DefineGridCoordinates() {
   }
   CloseCoordinateDialogs();
 }
+
+}  // namespace zemo

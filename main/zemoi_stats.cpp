@@ -6,9 +6,13 @@
 #include <cmath>
 #include <string>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_line.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoi.h"
+
+namespace zemo {
 
 namespace {
 
@@ -256,3 +260,5 @@ void RecomputeFullStatistics() {
     rowMean(1, j) = rowSum / nx;
   }
 }
+
+}  // namespace zemo

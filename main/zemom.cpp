@@ -6,16 +6,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_edit.h"
+#include "common/gen2_line.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
 #include "main/zemoc2_palette.h"
 #include "main/zemoi.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/interpreter.h"
-#include "platform/keyboard.h"
+#include "platform/minute_event.h"
 #include "platform/program.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 // tempDir lives in the common library: every program has one.
 std::string startFile;
@@ -316,3 +321,5 @@ void RunRequest(int code) {
       break;
   }
 }
+
+}  // namespace zemo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace zemo {
+
 // ---- Shared by the main program's modules
 
 // The start file found by start-up, with its drive and directory; "" when there is none.
@@ -95,3 +97,5 @@ void ShowClock();
 
 // The characters a data name may not hold.
 inline constexpr std::string_view forbiddenNameChars = ";:.,\"<>[]\\?|/*+=";
+
+}  // namespace zemo

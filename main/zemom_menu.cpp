@@ -4,12 +4,21 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_edit.h"
+#include "common/gen2_line.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemom.h"
+#include "platform/beep.h"
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/minute_event.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -305,3 +314,5 @@ void AskFileName(int column, int row, int colour, std::string& key) {
   conditionRecord.dataName = FitText(UpperCase(base), 8) + ".ZE2";
   PrintAt(row, column, colour, conditionRecord.dataName.Text());
 }
+
+}  // namespace zemo

@@ -5,14 +5,20 @@
 #include <cmath>
 #include <string>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_line.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
 #include "main/zemom.h"
+#include "platform/beep.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -531,3 +537,5 @@ void DrawBevelFrame(int light, int dark, int depth, int x1, int y1, int x2, int 
     pc98::Line(x2 - k, y1 + k, x2 - k, y2 - k, dark);
   }
 }
+
+}  // namespace zemo

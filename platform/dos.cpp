@@ -12,7 +12,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "platform/dos_host.h"
+#include "platform/host/dos_host.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
 #include "platform/sjis.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/dos_host.h"
+#include "platform/host/dos_host.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/dos_host.h"
+#include "platform/host/dos_host.h"
 #include "platform/sjis.h"
 
 namespace pc98 {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <set>
 
-#include "platform/dos_host.h"
+#include "platform/host/dos_host.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 #include "platform/text.h"

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/beep.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"

@@ -1,4 +1,4 @@
-// Keyboard, time, the 60-second event, beep and the random generator.
+// The keyboard.
 //
 // A key is one byte, a zero byte and a code for a special key, or the two bytes of a typed
 // double-byte character. Reads that wait and reads that only check are different calls: the
@@ -46,29 +46,5 @@ std::string CheckKey();
 void FlushKeys();
 // Puts a key into the queue (backends, tests).
 void QueueKey(const std::string& key);
-
-// The 60-second event: switching it on starts its period afresh.
-void SetMinuteEvent(bool on);
-// True, once, when the event is due; only the program's own serving points ask.
-bool MinuteEventDue();
-
-// Lets ms milliseconds pass.
-void Sleep(int ms);
-
-// Local date and time.
-struct DateTime {
-  int year, month, day, hour, minute, second;
-};
-DateTime Now();
-// Seconds since midnight, with fractions (BASIC's TIMER).
-double SecondsSinceMidnight();
-
-// A short non-blocking beep. Tests count them.
-void Beep();
-uint32_t BeepCount();
-
-// The random generator: values from 0 up to but excluding 1.
-void Randomize(double seed);
-float Rnd();
 
 }  // namespace pc98

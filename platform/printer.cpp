@@ -11,8 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/dos.h"
-#include "platform/dos_host.h"
+#include "platform/host/dos_host.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "platform/dos.h"
+#include "platform/host/window.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
-#include "platform/window.h"
 
 namespace pc98 {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/compose.h"
+#include "platform/host/compose.h"
 #include "platform/machine.h"
 #include "platform/sjis.h"
 

@@ -5,7 +5,7 @@
 // HALF is an 8x16 JIS X 0201 font, FULL a 16x16 JIS X 0208 font (both X11 PCF, gzip-compressed),
 // UNIFONT_JP the unifont hex file that supplies the NEC row-13 characters. The PC-9801
 // line-drawing characters of lead byte 86h are drawn here. The output defines the tables that
-// platform/font.cpp indexes.
+// platform/host/font.cpp indexes.
 #include <iconv.h>
 #include <zlib.h>
 

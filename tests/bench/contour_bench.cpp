@@ -4,9 +4,12 @@
 
 #include <cmath>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "platform/graphics.h"
+
+namespace zemo {
 
 namespace {
 
@@ -69,3 +72,5 @@ BENCHMARK(BM_ContourReliefThin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourReliefThick)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace zemo

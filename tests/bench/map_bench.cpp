@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_state.h"
 #include "draw/zemos.h"
 #include "platform/graphics.h"
 #include "tests/scenarios/map_scenario.h"
+
+namespace zemo {
 
 namespace {
 
@@ -91,3 +93,5 @@ BENCHMARK(BM_DrawContourMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawColourMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace zemo

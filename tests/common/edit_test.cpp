@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "common/gen2.h"
+#include "common/gen2_edit.h"
+#include "common/gen2_fep.h"
+#include "common/gen2_text.h"
 #include "platform/frontend.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -350,3 +354,5 @@ TEST(SetFep, SwitchesTheFrontEndAndUpperCasesTheMode) {
 }
 
 }  // namespace
+
+}  // namespace zemo

@@ -8,12 +8,18 @@
 #include <iterator>
 #include <string>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_line.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
 #include "platform/dos.h"
-#include "platform/keyboard.h"
+
 #include "platform/machine.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -239,3 +245,5 @@ TEST_F(ExchangeFiles, ErrorTrapRecordsTheErrorAndGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace zemo

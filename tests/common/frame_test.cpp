@@ -3,8 +3,10 @@
 
 #include <string>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_frame.h"
 #include "platform/pc98chars.h"
+
+namespace zemo {
 
 namespace {
 
@@ -49,3 +51,5 @@ TEST(PanelFrame, LinesAreFramedAndExactlyTheirWidth) {
 }
 
 }  // namespace
+
+}  // namespace zemo

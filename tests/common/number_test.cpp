@@ -5,7 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "common/gen2.h"
+#include "common/gen2_number.h"
+
+namespace zemo {
 
 namespace {
 
@@ -147,3 +149,5 @@ TEST(RoundSignificant, Examples) {
 }
 
 }  // namespace
+
+}  // namespace zemo

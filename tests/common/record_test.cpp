@@ -6,7 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_record.h"
+
+namespace zemo {
 
 namespace {
 
@@ -338,3 +342,5 @@ TEST(RealArray, BoundsAndResize) {
 }
 
 }  // namespace
+
+}  // namespace zemo

@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_line.h"
+#include "common/gen_zemo_panel.h"
+#include "platform/beep.h"
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/pc98chars.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -300,3 +304,5 @@ TEST_F(Screen, PanelErasesTheGraphicsUnderIt) {
 }
 
 }  // namespace
+
+}  // namespace zemo

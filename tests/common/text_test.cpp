@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "common/gen2.h"
+#include "common/gen2_text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -147,3 +149,5 @@ TEST(Rounding, HalvesToEvenAndSixteenBitIntegers) {
 }
 
 }  // namespace
+
+}  // namespace zemo

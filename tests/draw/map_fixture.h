@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "draw/zemosd.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+
+namespace zemo {
 
 class MapTest : public ::testing::Test {
  public:
@@ -137,3 +140,5 @@ inline int TileDot(const std::string& tile, int x, int y) {
   }
   return index;
 }
+
+}  // namespace zemo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "draw/zemos.h"
 #include "draw/zemosd.h"
 #include "main/zemoc2.h"
@@ -12,6 +14,8 @@
 #include "platform/graphics.h"
 #include "platform/snapshot.h"
 #include "tests/draw/map_fixture.h"
+
+namespace zemo {
 
 namespace {
 
@@ -269,3 +273,5 @@ TEST_F(ColourMapTest, TallLegendIsRecentredAndMovesTheRightLabel) {
 }
 
 }  // namespace
+
+}  // namespace zemo

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "draw/zemos.h"
 #include "main/zemoc2.h"
 #include "platform/graphics.h"
 #include "tests/draw/map_fixture.h"
+
+namespace zemo {
 
 // Found by the test's printer next to PlacedLabel itself.
 void PrintTo(const PlacedLabel& l, std::ostream* os) {
@@ -344,3 +348,5 @@ INSTANTIATE_TEST_SUITE_P(Styles, ContourMap,
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace zemo

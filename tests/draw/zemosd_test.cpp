@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "common/gen2.h"
+#include "common/gen2_number.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "draw/zemosd.h"
 #include "main/zemoc2.h"
 #include "main/zemoc2_palette.h"
 #include "tests/draw/map_fixture.h"
+
+namespace zemo {
 
 namespace {
 
@@ -427,3 +431,5 @@ TEST_F(MapTest, LegendTopBoxIsPlainLastColour) {
 }
 
 }  // namespace
+
+}  // namespace zemo

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+
+namespace zemo {
 
 namespace {
 
@@ -521,3 +524,5 @@ TEST(DrawLegendLines, OutlinesDividersAndFrameOnTheLegendsGeometry) {
 }
 
 }  // namespace
+
+}  // namespace zemo

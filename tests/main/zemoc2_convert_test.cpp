@@ -7,11 +7,16 @@
 #include <filesystem>
 #include <string>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_number.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "platform/dos.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -222,3 +227,5 @@ TEST_F(ValueConversion, StatisticsLineShowsTheEnteredValuesInTheLettersConversio
 }
 
 }  // namespace
+
+}  // namespace zemo

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2_form.h"
 #include "tests/main/zemoi_fixture.h"
+
+namespace zemo {
 
 namespace zemoi_test {
 namespace {
@@ -175,3 +178,5 @@ TEST_F(NumberField, SingleKeyFieldUpperCasesLettersOnly) {
 
 }  // namespace
 }  // namespace zemoi_test
+
+}  // namespace zemo

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_number.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace {
 
@@ -300,3 +304,5 @@ TEST(ShowRecommendedLevels, RecommendsStartAndIntervalAndPrintsThem) {
 }
 
 }  // namespace
+
+}  // namespace zemo

@@ -1,7 +1,13 @@
 // The coordinate dialogs run in-process with queued keys: the four fields of each form with their
 // checks, constant and free coordinates on both axes, and what a cancel leaves.
+#include "common/gen2_number.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_state.h"
+#include "platform/beep.h"
 #include "platform/graphics.h"
 #include "tests/main/zemoi_fixture.h"
+
+namespace zemo {
 
 namespace zemoi_test {
 namespace {
@@ -247,3 +253,5 @@ TEST_F(Coordinates, PanelsAreDrawnAndRemoved) {
 
 }  // namespace
 }  // namespace zemoi_test
+
+}  // namespace zemo

@@ -12,13 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoi.h"
 #include "main/zemom.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
+
+namespace zemo {
 
 namespace zemoi_test {
 
@@ -144,3 +150,5 @@ class GridTest : public ::testing::Test {
 };
 
 }  // namespace zemoi_test
+
+}  // namespace zemo

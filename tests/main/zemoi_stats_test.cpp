@@ -2,7 +2,11 @@
 // out by hand.
 #include <cmath>
 
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_state.h"
 #include "tests/main/zemoi_fixture.h"
+
+namespace zemo {
 
 namespace zemoi_test {
 namespace {
@@ -179,3 +183,5 @@ TEST_F(Statistics, ShowsItsStatus) {
 
 }  // namespace
 }  // namespace zemoi_test
+
+}  // namespace zemo

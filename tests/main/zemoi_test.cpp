@@ -2,7 +2,14 @@
 // key guide, every way out with its request, screenContent and files, and the stale-grid mark.
 #include <regex>
 
+#include "common/gen2_text.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
+#include "platform/beep.h"
 #include "tests/main/zemoi_fixture.h"
+
+namespace zemo {
 
 namespace zemoi_test {
 namespace {
@@ -549,3 +556,5 @@ TEST_F(Editor, RefreshStaleGridRecomputesFromTheRowsFile) {
 
 }  // namespace
 }  // namespace zemoi_test
+
+}  // namespace zemo

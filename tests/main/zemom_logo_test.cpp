@@ -48,9 +48,9 @@ class LogoTest : public GraphicsTest {
 };
 
 TEST_F(LogoTest, PaintsStayInsideTheLetters) {
-  DrawTitleLogoOutlines();
+  zemo::DrawTitleLogoOutlines();
   auto outside = Outside();
-  PaintTitleLogo();
+  zemo::PaintTitleLogo();
   int painted[16] = {};
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {

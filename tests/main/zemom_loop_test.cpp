@@ -3,8 +3,10 @@
 // back to editing.
 #include <gtest/gtest.h>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemom.h"
+
+namespace zemo {
 
 namespace {
 
@@ -43,3 +45,5 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusedStep, ::testing::ValuesIn(kRefusedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace zemo

@@ -4,8 +4,11 @@
 
 #include <string>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemom.h"
+
+namespace zemo {
 
 namespace {
 
@@ -176,3 +179,5 @@ TEST(CommandLines, ChildNameBlankExchangeDirectoryAndSwitch) {
 }
 
 }  // namespace
+
+}  // namespace zemo

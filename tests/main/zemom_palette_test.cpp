@@ -4,9 +4,12 @@
 
 #include <string>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2_palette.h"
 #include "platform/graphics.h"
+
+namespace zemo {
 
 namespace {
 
@@ -109,3 +112,5 @@ INSTANTIATE_TEST_SUITE_P(Table, ScreenPalette, ::testing::ValuesIn(kPictureCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace zemo

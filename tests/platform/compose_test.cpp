@@ -1,4 +1,4 @@
-#include "platform/compose.h"
+#include "platform/host/compose.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/host/font.h"
 #include "platform/machine.h"
 #include "platform/pc98chars.h"
 #include "platform/text.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/dos_host.h"
+#include "platform/host/dos_host.h"
 #include "tests/platform/dos_fixture.h"
 
 namespace pc98 {

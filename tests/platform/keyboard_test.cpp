@@ -1,5 +1,9 @@
 // The keyboard and the clock, in this process and in programs run headless from a script.
 #include "platform/keyboard.h"
+#include "platform/beep.h"
+#include "platform/clock.h"
+#include "platform/minute_event.h"
+#include "platform/random.h"
 
 #include <gtest/gtest.h>
 

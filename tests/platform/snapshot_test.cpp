@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/compose.h"
+#include "platform/host/compose.h"
 #include "platform/machine.h"
 #include "platform/pc98chars.h"
 #include "platform/text.h"

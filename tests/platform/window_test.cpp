@@ -1,6 +1,6 @@
 // The window backend: its keyboard map, and the window itself under SDL's offscreen video driver
 // (no X server needed), in this process and in a program of a run.
-#include "platform/window.h"
+#include "platform/host/window.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/compose.h"
+#include "platform/host/compose.h"
+#include "platform/host/window_keys.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/text.h"
-#include "platform/window_keys.h"
 #include "tests/harness/harness.h"
 
 namespace pc98 {

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/interpreter.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/minute_event.h"
 #include "platform/program.h"
 #include "platform/text.h"
 

@@ -11,10 +11,13 @@
 #include <sstream>
 #include <string>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
 
+namespace zemo {
 namespace {
 
 std::string BaseName(const char* path) {
@@ -80,8 +83,7 @@ void Apply(const std::string& name, const std::string& value, ConditionRecord& r
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  pc98::StartProgram(argc, argv);
+int RunChild(char** argv) {
   const std::string name = BaseName(argv[0]);
   const std::string tail = pc98::CommandTail();
   const std::string dir = name == "zemof" ? tail.substr(0, tail.find('/')) : tail;
@@ -111,5 +113,12 @@ int main(int argc, char** argv) {
   if (name != "zemop") {
     SaveLoadState(dir, "SAVE", colourTable, r, xCoord, yCoord, columnMean, rowMean);
   }
-  return pc98::EndProgram(0);
+  return 0;
+}
+
+}  // namespace zemo
+
+int main(int argc, char** argv) {
+  pc98::StartProgram(argc, argv);
+  return pc98::EndProgram(zemo::RunChild(argv));
 }

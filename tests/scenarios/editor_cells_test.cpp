@@ -7,6 +7,8 @@
 
 #include "tests/scenarios/editor_scenario.h"
 
+namespace zemo {
+
 namespace {
 
 using editor_scenario::kCorners;
@@ -108,3 +110,5 @@ TEST(EditorCells, CornerMessageKeepsTheEditorOnTheSameCell) {
 }
 
 }  // namespace
+
+}  // namespace zemo

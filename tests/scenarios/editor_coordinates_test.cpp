@@ -6,6 +6,8 @@
 
 #include "tests/scenarios/editor_scenario.h"
 
+namespace zemo {
+
 namespace {
 
 using editor_scenario::kScriptEnded;
@@ -109,3 +111,5 @@ TEST(CoordinateDialogs, TwentyOneFreeYPointsScrollTheLabels) {
 }
 
 }  // namespace
+
+}  // namespace zemo

@@ -9,6 +9,8 @@
 
 #include "tests/scenarios/editor_scenario.h"
 
+namespace zemo {
+
 namespace {
 
 using editor_scenario::kCorners;
@@ -119,3 +121,5 @@ TEST(EditorExits, ValuesFileHoldsTheFilledGridOfTheCurrentCells) {
 }
 
 }  // namespace
+
+}  // namespace zemo

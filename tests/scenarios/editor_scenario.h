@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_exchange.h"
 #include "tests/scenarios/main_scenario.h"
+
+namespace zemo {
 
 namespace editor_scenario {
 
@@ -73,3 +76,5 @@ inline std::vector<std::string> RowsFile(const harness::Run& run) {
 }
 
 }  // namespace editor_scenario
+
+}  // namespace zemo

@@ -7,6 +7,8 @@
 
 #include "tests/scenarios/main_scenario.h"
 
+namespace zemo {
+
 namespace {
 
 using main_scenario::kScriptEnded;
@@ -493,3 +495,5 @@ INSTANTIATE_TEST_SUITE_P(Table, Step9, ::testing::ValuesIn(kShellCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace zemo

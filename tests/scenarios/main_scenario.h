@@ -12,8 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_record.h"
 #include "tests/harness/harness.h"
+
+namespace zemo {
 
 namespace main_scenario {
 
@@ -112,3 +114,5 @@ class LoopRun {
 };
 
 }  // namespace main_scenario
+
+}  // namespace zemo

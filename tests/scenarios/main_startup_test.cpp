@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/gen_zemo_record.h"
 #include "tests/harness/harness.h"
 #include "tests/scenarios/main_scenario.h"
+
+namespace zemo {
 
 namespace {
 
@@ -251,3 +254,5 @@ TEST(TitleScreen, MonochromeHasNoFrames) {
 }
 
 }  // namespace
+
+}  // namespace zemo

@@ -9,6 +9,8 @@
 
 #include "tests/scenarios/main_scenario.h"
 
+namespace zemo {
+
 namespace {
 
 using main_scenario::kScriptEnded;
@@ -119,3 +121,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace zemo

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_record.h"
 #include "tests/scenarios/map_scenario.h"
+
+namespace zemo {
 
 namespace {
 
@@ -263,3 +265,5 @@ TEST(MapRunExchangeFiles, MissingValuesFileEndsWithAMessage) {
 }
 
 }  // namespace
+
+}  // namespace zemo

@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "tests/harness/harness.h"
+
+namespace zemo {
 
 namespace map_scenario {
 
@@ -150,3 +155,5 @@ struct MapRun {
 };
 
 }  // namespace map_scenario
+
+}  // namespace zemo

@@ -1,4 +1,4 @@
-#include "platform/window.h"
+#include "platform/host/window.h"
 
 #include <SDL2/SDL.h>
 
@@ -12,11 +12,11 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/compose.h"
+#include "platform/host/compose.h"
+#include "platform/host/sdl.h"
+#include "platform/host/window_keys.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/sdl.h"
-#include "platform/window_keys.h"
 
 // The window runs on a thread of the first program of the run, and every SDL call is made on that
 // thread. The first program is often blocked for minutes in waitpid while a child draws, and the

@@ -1,4 +1,4 @@
-#include "platform/sdl.h"
+#include "platform/host/sdl.h"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
-#include "platform/window_keys.h"
+#include "platform/host/window_keys.h"
 
+#include "platform/host/sdl.h"
 #include "platform/keyboard.h"
-#include "platform/sdl.h"
 #include "platform/sjis.h"
 
 namespace pc98 {

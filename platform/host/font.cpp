@@ -1,4 +1,4 @@
-#include "platform/font.h"
+#include "platform/host/font.h"
 
 namespace pc98 {
 namespace fontdata {

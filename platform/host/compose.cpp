@@ -1,8 +1,8 @@
-#include "platform/compose.h"
+#include "platform/host/compose.h"
 
 #include <algorithm>
 
-#include "platform/font.h"
+#include "platform/host/font.h"
 
 namespace pc98 {
 namespace {

@@ -1,0 +1,43 @@
+// GEN_ZEMO: the state and values exchange files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_record.h"
+
+namespace zemo {
+
+// The exchange files' own names, appended directly to the exchange directory.
+inline constexpr std::string_view kStateFileName = "~zemo_c.$$$";
+inline constexpr std::string_view kValuesFileName = "~zemo_v.$$$";
+
+// The contents of the state file and of the values file. Parsing checks the counts (0, or 2 to 50)
+// and the length before it touches the targets, so a refused file changes nothing; bytes after
+// the data are ignored.
+std::string StateFileBytes(const ColourTable& colours, const ConditionRecord& record,
+                           const RealArray& xCoords, const RealArray& yCoords,
+                           const RealArray& columnMeans, const RealArray& rowMeans);
+bool ParseStateFile(std::string_view bytes, ColourTable& colours, ConditionRecord& record,
+                    RealArray& xCoords, RealArray& yCoords, RealArray& columnMeans,
+                    RealArray& rowMeans);
+std::string ValuesFileBytes(int xPointCount, int yPointCount, const RealArray& values);
+bool ParseValuesFile(std::string_view bytes, int xPointCount, int yPointCount, RealArray& values);
+
+// The length of the state file for the counts, and whether counts are possible ones (0 before
+// any data exist, else 2 to 50).
+int StateFileSize(int xPointCount, int yPointCount);
+bool ValidPointCount(int count);
+
+// Mode "SAVE" (exactly these capitals) writes directory + "~zemo_c.$$$", any other mode reads it
+// and replaces the record, the colours and the four arrays with their new bounds. A file that is
+// missing, short or holds impossible counts ends the program with a message naming it.
+void SaveLoadState(const std::string& directory, const std::string& mode, ColourTable& colours,
+                   ConditionRecord& record, RealArray& xCoords, RealArray& yCoords,
+                   RealArray& columnMeans, RealArray& rowMeans);
+// Mode "SAVE" writes directory + "~zemo_v.$$$" over the given counts, any other mode reads it into
+// values, resized to (0 to xPointCount, 0 to yPointCount). Failures end the program as above.
+void SaveLoadGrid(const std::string& directory, const std::string& mode, int xPointCount,
+                  int yPointCount, RealArray& values);
+
+}  // namespace zemo
