@@ -86,6 +86,7 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args) {
   argv.push_back(nullptr);
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return false;
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) {
     close(report[0]);
@@ -94,6 +95,7 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args) {
   }
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);
+    EndWithParent(parent, SIGTERM);
     execv(program.c_str(), argv.data());
     int err = errno;
     ssize_t ignored = write(report[1], &err, sizeof err);
@@ -107,9 +109,11 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args) {
     got = read(report[0], &err, sizeof err);
   } while (got < 0 && errno == EINTR);
   close(report[0]);
+  SetRunningChild(pid);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  SetRunningChild(0);
   return got <= 0;
 }
 
@@ -325,6 +329,7 @@ void RunShell() {
 
   winsize size{static_cast<unsigned short>(kRows - 1), kColumns, 0, 0};
   int fd = -1;
+  const pid_t parent = getpid();
   pid_t pid = forkpty(&fd, nullptr, nullptr, &size);
   if (pid < 0) {
     Say("シェルを起動できません", "", "");
@@ -332,6 +337,7 @@ void RunShell() {
   }
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);
+    EndWithParent(parent, SIGHUP);  // an interactive shell ignores SIGTERM
     execve(shell.c_str(), argv, envp.data());
     _exit(127);
   }

@@ -54,7 +54,12 @@ bool AwaitKey(int64_t deadline, bool timed = false) {
     if (Headless()) {
       if (!StepScript(deadline, timed)) return HeadKeyLength() > 0;
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      // Sleeps until the window queues a key or the deadline; a long wait still looks again now
+      // and then, so nothing missed can keep it asleep.
+      const uint32_t seen = machine().keyTail.load(std::memory_order_acquire);
+      if (HeadKeyLength() > 0) continue;
+      int64_t wait = deadline >= 0 ? std::min<int64_t>(deadline - NowMs(), 1000) : 1000;
+      WaitKeyChange(seen, static_cast<int>(wait));
     }
   }
 }
@@ -103,6 +108,7 @@ void QueueKey(const std::string& key) {
   uint32_t tail = m.keyTail.load(std::memory_order_relaxed);
   for (char c : key) m.keys[tail++ % kKeyQueueSize] = static_cast<uint8_t>(c);
   m.keyTail.store(tail, std::memory_order_release);
+  WakeKeyWaiters();
 }
 
 }  // namespace pc98

@@ -1,12 +1,16 @@
 #include "platform/machine.h"
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,14 +37,31 @@ int HexDigit(char c) {
 // The run's clock starts at PC98_CLOCK ("YYYY-MM-DDTHH:MM:SS"), else at the host's local time. It
 // is kept as the seconds of that local time read as if it were UTC, so breaking it down again
 // needs no time zone.
+// Reads "YYYY-MM-DDTHH:MM:SS", every field in its range, nothing before or after it.
+bool ParseClock(const char* text, std::tm& t) {
+  if (std::strlen(text) != 19) return false;
+  for (int i = 0; i < 19; ++i) {
+    const char want = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : '0';
+    if (want == '0' ? !(text[i] >= '0' && text[i] <= '9') : text[i] != want) return false;
+  }
+  std::sscanf(text, "%d-%d-%dT%d:%d:%d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+              &t.tm_sec);
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (t.tm_year % 4 == 0 && t.tm_year % 100 != 0) || t.tm_year % 400 == 0;
+  if (t.tm_mon < 1 || t.tm_mon > 12 || t.tm_mday < 1 || t.tm_mday > kDays[t.tm_mon - 1] ||
+      (t.tm_mon == 2 && t.tm_mday == 29 && !leap) || t.tm_hour > 23 || t.tm_min > 59 ||
+      t.tm_sec > 59 || t.tm_year < 1980) {
+    return false;
+  }
+  t.tm_year -= 1900;
+  t.tm_mon -= 1;
+  return true;
+}
+
 int64_t StartClock() {
   std::tm t{};
   const char* clock = std::getenv("PC98_CLOCK");
-  if (clock && std::sscanf(clock, "%d-%d-%dT%d:%d:%d", &t.tm_year, &t.tm_mon, &t.tm_mday,
-                           &t.tm_hour, &t.tm_min, &t.tm_sec) == 6) {
-    t.tm_year -= 1900;
-    t.tm_mon -= 1;
-  } else {
+  if (!(clock && *clock && ParseClock(clock, t))) {
     std::time_t now = std::time(nullptr);
     localtime_r(&now, &t);
   }
@@ -93,6 +114,41 @@ Machine* Map(int fd) {
   return static_cast<Machine*>(p);
 }
 
+bool Terminated(const char* text, size_t size) {
+  return std::memchr(text, '\0', size) != nullptr;
+}
+
+// What a program relies on when it attaches, so a damaged machine file is refused rather than
+// read out of bounds: the name of the first field that is out of range, nullptr when all hold.
+const char* DamagedField(const Machine& m) {
+  if (m.display != Display::kWindow && m.display != Display::kHeadless) return "display";
+  if (m.rowCount != kRows && m.rowCount != 20) return "row count";
+  if (m.cursorRow < 1 || m.cursorRow > kRows || m.cursorCol < 1 || m.cursorCol > kColumns) {
+    return "cursor";
+  }
+  if (m.cursorFrom > 15 || m.cursorTo > 15) return "cursor shape";
+  if (m.scrollTop < 1 || m.scrollBottom > kRows || m.scrollTop > m.scrollBottom) {
+    return "scroll window";
+  }
+  for (const auto& row : m.text) {
+    for (const Cell& c : row) {
+      if (c.half != Half::kSingle && c.half != Half::kLeft && c.half != Half::kRight) return "text";
+    }
+  }
+  if (m.activePage > 1 || m.displayedPage > 1) return "graphics page";
+  if (m.currentDrive >= kDrives) return "current drive";
+  for (const auto& dir : m.currentDir) {
+    if (!Terminated(dir, sizeof dir) || dir[0] != '\\') return "current directory";
+  }
+  if (m.keyTail.load() - m.keyHead.load() > static_cast<uint32_t>(kKeyQueueSize)) {
+    return "key ring";
+  }
+  if (m.scriptPos < 0 || m.scriptWaitLeft < -1) return "script position";
+  if (m.virtualMs.load() < 0) return "clock";
+  if (!Terminated(m.exchangeDir, sizeof m.exchangeDir)) return "exchange folder";
+  return nullptr;
+}
+
 bool AttachExisting(const char* name) {
   int fd = open(name, O_RDWR | O_CLOEXEC);
   if (fd < 0) return false;
@@ -106,6 +162,10 @@ bool AttachExisting(const char* name) {
   if (m->magic != kMagic || m->version != kVersion) {
     munmap(m, sizeof(Machine));
     return false;
+  }
+  if (const char* field = DamagedField(*m)) {
+    std::fprintf(stderr, "pc98: the machine file %s is damaged (%s)\n", name, field);
+    std::exit(1);
   }
   attached = m;
   return true;
@@ -193,6 +253,76 @@ const std::string& MachinePath() {
 void PowerOffExit() {
   std::fflush(nullptr);
   std::exit(kPowerOffStatus);
+}
+
+// The key queue's write index is also a futex word in the shared file: waiters in any process of
+// the run sleep on it and whoever queues a key or switches the machine off wakes them.
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+
+void WakeKeyWaiters() {
+  if (!attached) return;
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&attached->keyTail), FUTEX_WAKE, INT_MAX, nullptr,
+          nullptr, 0);
+}
+
+void WaitKeyChange(uint32_t seenTail, int timeoutMs) {
+  Machine& m = machine();
+  if (timeoutMs <= 0 || m.poweredOff.load()) return;
+  timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&m.keyTail), FUTEX_WAIT, seenTail, &timeout,
+          nullptr, 0);
+}
+
+namespace {
+
+constexpr unsigned kGraceSeconds = 5;  // for a program to end by itself after a switch-off
+std::atomic<int> runningChild{0};
+
+void SwitchOffBySignal(int) {
+  const int saved = errno;
+  SwitchOff();
+  if (int child = runningChild.load()) kill(child, SIGTERM);
+  // Stopped if it does not end by itself: SIGALRM's own action ends the process.
+  alarm(kGraceSeconds);
+  errno = saved;
+}
+
+}  // namespace
+
+void SwitchOff() {
+  if (!attached) return;
+  attached->poweredOff.store(1);
+  WakeKeyWaiters();
+}
+
+void SwitchOffOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = SwitchOffBySignal;
+  action.sa_flags = SA_RESTART | SA_RESETHAND;  // a second signal stops the program at once
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction old {};
+    // A signal the starter made us ignore (nohup) stays ignored.
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &action, nullptr);
+  }
+  signal(SIGALRM, SIG_DFL);
+}
+
+void EndWithParent(int parentPid, int signal) {
+  prctl(PR_SET_PDEATHSIG, signal);
+  // The parent may have died before the request was made: then nothing would ever come.
+  if (getppid() != parentPid) _exit(kPowerOffStatus);
+}
+
+void SetRunningChild(int pid) {
+  runningChild.store(pid);
+}
+
+bool ClockSettingValid() {
+  const char* clock = std::getenv("PC98_CLOCK");
+  std::tm t{};
+  return !clock || !*clock || ParseClock(clock, t);
 }
 
 }  // namespace pc98

@@ -119,6 +119,32 @@ const std::string& MachinePath();
 // Ends this program at once because the machine has been switched off (exit status 3).
 [[noreturn]] void PowerOffExit();
 
+// Wakes a program waiting for the key queue to change (a key was queued, the machine switched
+// off). Safe to call from a signal handler.
+void WakeKeyWaiters();
+// Waits until the key queue's write index differs from seenTail, the machine is switched off or
+// timeoutMs pass, whichever comes first; other processes of the run wake it too.
+void WaitKeyChange(uint32_t seenTail, int timeoutMs);
+
+// Switches the machine off, as closing the window does: every program of the run ends with
+// status 3 at its next wait or check. Safe to call from a signal handler.
+void SwitchOff();
+
+// SIGTERM, SIGINT and SIGHUP switch the machine off. A program that then does not end by itself
+// within a few seconds is stopped (a second such signal stops it at once). Called by
+// StartProgram.
+void SwitchOffOnSignals();
+
+// In a child just forked by parentPid, before it runs its program: the child is sent signal when
+// its parent dies, so it never outlives it, and ends at once when the parent has already died.
+void EndWithParent(int parentPid, int signal);
+
+// The child the interpreter waits for (0: none): a switch-off by signal is passed on to it.
+void SetRunningChild(int pid);
+
+// True when PC98_CLOCK is unset, empty or names a valid time as "YYYY-MM-DDTHH:MM:SS".
+bool ClockSettingValid();
+
 constexpr int kPowerOffStatus = 3;
 
 }  // namespace pc98

@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/host/dos_host.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/text.h"
 
 namespace pc98 {
@@ -42,6 +43,7 @@ void StartCommand(const std::string& command) {
   if (command.find_first_not_of(' ') == std::string::npos) NotInstalled("empty command");
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) NotInstalled("no pipe");
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) {
     close(fds[0]);
@@ -50,6 +52,7 @@ void StartCommand(const std::string& command) {
   }
   if (pid == 0) {
     setpgid(0, 0);  // the command and whatever it starts can be stopped together
+    EndWithParent(parent, SIGTERM);
     if (fds[0] == STDIN_FILENO) {
       fcntl(STDIN_FILENO, F_SETFD, 0);  // a run without standard input got the pipe as fd 0
     } else {

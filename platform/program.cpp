@@ -14,10 +14,31 @@ namespace {
 std::string tail;
 bool tailLost = false;
 
+const char* ProgramName(int argc, char** argv) {
+  return argc > 0 ? argv[0] : "zemo2";
+}
+
+// A headless run takes its keys and its clock from the environment; without them it cannot run
+// as asked, and says so before anything starts.
+void CheckHeadlessSettings(int argc, char** argv) {
+  const char* keys = std::getenv("PC98_KEYS");
+  const char* problem = nullptr;
+  if (!keys || !*keys) {
+    problem = "a headless run needs its key script: set PC98_KEYS to the script's file";
+  } else if (!ClockSettingValid()) {
+    problem = "PC98_CLOCK must be a time as YYYY-MM-DDTHH:MM:SS";
+  }
+  if (!problem) return;
+  std::fprintf(stderr, "%s: %s\n", ProgramName(argc, argv), problem);
+  std::exit(2);
+}
+
 }  // namespace
 
 void StartProgram(int argc, char** argv) {
   bool first = AttachMachine();
+  if (first && machine().display == Display::kHeadless) CheckHeadlessSettings(argc, argv);
+  SwitchOffOnSignals();
   if (machine().poweredOff) PowerOffExit();
   std::string host;
   for (int i = 1; i < argc; ++i) {
@@ -31,7 +52,7 @@ void StartProgram(int argc, char** argv) {
     std::fprintf(stderr,
                  "%s: no window can be opened (no display); run headless with "
                  "PC98_DISPLAY=headless PC98_KEYS=script\n",
-                 argc > 0 ? argv[0] : "zemo2");
+                 ProgramName(argc, argv));
     std::exit(1);
   }
 }

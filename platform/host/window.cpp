@@ -217,7 +217,7 @@ void DrawFrame(Window& w, Uint64 now) {
 
 // Closing the window switches the machine off: each program of the run ends at its next wait.
 void PowerOff() {
-  machine().poweredOff = 1;
+  SwitchOff();
 }
 
 void KeyDown(Window& w, const SDL_KeyboardEvent& e) {

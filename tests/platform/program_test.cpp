@@ -1,10 +1,25 @@
-// What a program learns at its start: text it was given that has no Shift-JIS form, and whether
-// a main program already runs on its machine.
+// What a program learns at its start (text it was given that has no Shift-JIS form, whether a
+// main program already runs on its machine), what it refuses to start with, and how the programs
+// of a run end together.
 #include "platform/program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "tests/harness/harness.h"
 
@@ -73,6 +88,179 @@ TEST(MainProgram, AClaimLeftByADeadProgramDoesNotCount) {
   ASSERT_EQ(run.Start("pc98probe", "", {"claim;exit 0"}), 0);
   EXPECT_EQ(run.Stdout(), "claim 1\nclaim 0\n");
 }
+
+// The process ids the programs of a run wrote ("pid N" lines), once count of them are there.
+std::vector<pid_t> WaitForPids(const harness::Run& run, size_t count) {
+  std::vector<pid_t> pids;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pids.size() < count && std::chrono::steady_clock::now() < until) {
+    pids.clear();
+    std::istringstream out(run.Stdout());
+    std::string word;
+    int pid;
+    while (out >> word) {
+      if (word == "pid" && out >> pid) pids.push_back(pid);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return pids;
+}
+
+size_t Entries(const std::string& dir) {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+  bool privateExchange;  // no TEMP: the run makes its own exchange folder
+};
+
+class SwitchOffBySignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SwitchOffBySignal, EndsEveryProgramAndRemovesWhatTheRunMade) {
+  const SignalCase& c = GetParam();
+  harness::Run run;
+  const std::string tmp = run.root() + "/tmp";
+  std::filesystem::create_directories(tmp);
+  run.SetEnv("TMPDIR", tmp);
+  if (c.privateExchange) run.UnsetEnv("TEMP");
+  run.Write("b/~zemo_c.$$$", "state");
+  // The parent waits for a child that is busy drawing, then waits for a key.
+  auto parent = std::async(std::launch::async, [&] {
+    return run.Start("pc98probe", "", {"pid;run PC98PROBE pid|hang;key;exit 0"});
+  });
+  std::vector<pid_t> pids = WaitForPids(run, 2);
+  ASSERT_EQ(pids.size(), 2u);
+  ASSERT_EQ(kill(pids[0], c.signal), 0);
+  ASSERT_EQ(parent.wait_for(std::chrono::seconds(3)), std::future_status::ready)
+      << "the programs did not end";
+  EXPECT_EQ(parent.get(), 3);
+  EXPECT_NE(run.Stdout().find("run 1"), std::string::npos) << "the child ended first";
+  EXPECT_EQ(Entries(tmp), 0u) << "the machine file and the private exchange folder are removed";
+  EXPECT_EQ(run.Read("b/~zemo_c.$$$"), "state") << "exchange files in TEMP stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SwitchOffBySignal,
+                         ::testing::Values(SignalCase{"Term", SIGTERM, true},
+                                           SignalCase{"Interrupt", SIGINT, false},
+                                           SignalCase{"HangUp", SIGHUP, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChildOfADeadParent, EndsAtOnce) {
+  // The orphan comes to this process, which can then see how it ended.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  harness::Run run;
+  auto parent = std::async(std::launch::async, [&] {
+    return run.Start("pc98probe", "", {"pid;run PC98PROBE pid|hang;exit 0"});
+  });
+  std::vector<pid_t> pids = WaitForPids(run, 2);
+  ASSERT_EQ(pids.size(), 2u);
+  ASSERT_EQ(kill(pids[0], SIGKILL), 0);
+  EXPECT_EQ(parent.get(), 128 + SIGKILL);
+  int status = -1;
+  pid_t got = 0;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while ((got = waitpid(pids[1], &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (got == 0) {
+    kill(pids[1], SIGKILL);
+    waitpid(pids[1], nullptr, 0);
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  ASSERT_EQ(got, pids[1]) << "the child outlived its parent";
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(Machine&)> damage;
+};
+
+class DamagedMachineFile : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedMachineFile, IsRefusedWithAMessage) {
+  harness::Run run;
+  const std::string path = run.root() + "/damaged";
+  ASSERT_TRUE(CreateMachineFile(path));
+  int fd = open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  void* p = mmap(nullptr, sizeof(Machine), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  ASSERT_NE(p, MAP_FAILED);
+  GetParam().damage(*static_cast<Machine*>(p));
+  munmap(p, sizeof(Machine));
+  run.SetEnv("PC98_MACHINE", path);
+  EXPECT_EQ(run.Start("pc98probe", "x", {"print HELLO;key;exit 0"}), 1);
+  EXPECT_EQ(run.Stdout(), "") << "nothing ran on the damaged machine";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DamagedMachineFile,
+    ::testing::Values(
+        DamageCase{"RowCountZero", [](Machine& m) { m.rowCount = 0; }},
+        DamageCase{"RowCountHuge", [](Machine& m) { m.rowCount = 1000000; }},
+        DamageCase{"CursorOutside", [](Machine& m) { m.cursorRow = -40000; }},
+        DamageCase{"ScrollWindowUpsideDown",
+                   [](Machine& m) {
+                     m.scrollTop = 20;
+                     m.scrollBottom = 3;
+                   }},
+        DamageCase{"KeyRingIndexesApart", [](Machine& m) { m.keyTail = m.keyHead + 100000; }},
+        DamageCase{"ScriptPositionNegative", [](Machine& m) { m.scriptPos = -7; }},
+        DamageCase{"ScriptWaitNegative", [](Machine& m) { m.scriptWaitLeft = -100; }},
+        DamageCase{"PageOutside", [](Machine& m) { m.activePage = 9; }},
+        DamageCase{"DriveOutside", [](Machine& m) { m.currentDrive = 200; }},
+        DamageCase{"CurrentDirectoryUnterminated",
+                   [](Machine& m) { std::memset(m.currentDir[0], 'A', sizeof m.currentDir[0]); }},
+        DamageCase{"ExchangeFolderUnterminated",
+                   [](Machine& m) { std::memset(m.exchangeDir, 'A', sizeof m.exchangeDir); }},
+        DamageCase{"CellHalfUnknown",
+                   [](Machine& m) { m.text[3][4].half = static_cast<Half>(9); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SettingCase {
+  const char* name;
+  const char* keys;   // nullptr: PC98_KEYS unset; "SCRIPT": the run's key script
+  const char* clock;  // nullptr: PC98_CLOCK unset
+  int status;
+};
+
+class HeadlessSettings : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(HeadlessSettings, AreCheckedBeforeTheRunStarts) {
+  const SettingCase& c = GetParam();
+  harness::Run run;
+  if (c.keys) {
+    run.SetEnv("PC98_KEYS", std::strcmp(c.keys, "SCRIPT") == 0 ? run.root() + "/keys.txt" : c.keys);
+  } else {
+    run.UnsetEnv("PC98_KEYS");
+  }
+  if (c.clock) {
+    run.SetEnv("PC98_CLOCK", c.clock);
+  } else {
+    run.UnsetEnv("PC98_CLOCK");
+  }
+  EXPECT_EQ(run.Start("pc98probe", "", {"print HELLO;exit 0"}), c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, HeadlessSettings,
+    ::testing::Values(SettingCase{"NoKeyScript", nullptr, "2026-12-21T10:00:00", 2},
+                      SettingCase{"EmptyKeyScriptName", "", "2026-12-21T10:00:00", 2},
+                      SettingCase{"ClockMonthOutside", "SCRIPT", "2026-13-01T10:00:00", 2},
+                      SettingCase{"ClockDayOutside", "SCRIPT", "2026-02-29T10:00:00", 2},
+                      SettingCase{"ClockWithABlank", "SCRIPT", "2026-12-21 10:00:00", 2},
+                      SettingCase{"ClockWithMore", "SCRIPT", "2026-12-21T10:00:00Z", 2},
+                      SettingCase{"ClockAWord", "SCRIPT", "yesterday", 2},
+                      SettingCase{"EmptyClockTakesTheHostsTime", "SCRIPT", "", 0},
+                      SettingCase{"LeapDay", "SCRIPT", "2024-02-29T23:59:59", 0},
+                      SettingCase{"NoClockTakesTheHostsTime", "SCRIPT", nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pc98

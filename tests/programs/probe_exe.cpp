@@ -3,8 +3,12 @@
 // waits N ms for a key, "check" checks for a key, "minute" switches the minute event on,
 // "print TEXT" prints at the cursor, "sleep N" lets N ms pass, "exit N" ends with status N,
 // "run COMMAND" runs a command line through the interpreter (its "|" become ";"), "claim" claims
-// the machine's main program, "lost" tells whether the tail and ZEMO lost characters.
+// the machine's main program, "lost" tells whether the tail and ZEMO lost characters, "pid"
+// writes the program's process id, "hang" works for up to 30 real seconds as a long drawing does,
+// looking only at whether the machine was switched off.
 // Each step that reads writes what it got to standard output, a line each.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -58,6 +62,13 @@ void Step(const std::string& step) {
   } else if (verb == "lost") {
     std::printf("lost %d %d\n", pc98::CommandTailLostCharacters() ? 1 : 0,
                 pc98::EnvironLostCharacters("zemo") ? 1 : 0);
+  } else if (verb == "pid") {
+    std::printf("pid %d\n", static_cast<int>(getpid()));
+  } else if (verb == "hang") {
+    for (int ms = 0; ms < 30000; ms += 5) {
+      if (pc98::machine().poweredOff) pc98::PowerOffExit();
+      usleep(5000);
+    }
   } else if (verb == "exit") {
     std::fflush(stdout);
     std::exit(pc98::EndProgram(std::atoi(arg.c_str())));
