@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/interpreter.h"
+#include "platform/machine.h"
 #include "platform/minute_event.h"
 #include "platform/program.h"
 #include "platform/text.h"
@@ -85,10 +86,22 @@ bool CommandAllowed(const std::string& command) {
   return true;
 }
 
-// Runs a child and waits for it; false (with a message) when it could not be started.
+// A child ends with 0 when its job is done and with 3 when the machine was switched off under
+// it (this program then ends at its next wait); any other end leaves its exchange files in doubt.
+bool EndedNormally(int endStatus) {
+  return endStatus == 0 || endStatus == pc98::kPowerOffStatus;
+}
+
+// Runs a child and waits for it; false (with a message) when it could not be started or did not
+// end normally, and the step then goes on as if it had never run.
 bool RunChild(const std::string& command) {
-  if (pc98::RunCommand(command)) return true;
-  ShowMessage(ProgramOf(command) + "を起動できません  .......", colourTable[4]);
+  int endStatus = 0;
+  if (!pc98::RunCommand(command, endStatus)) {
+    ShowMessage(ProgramOf(command) + "を起動できません  .......", colourTable[4]);
+    return false;
+  }
+  if (EndedNormally(endStatus)) return true;
+  ShowMessage(ProgramOf(command) + "が異常終了しました  .......", colourTable[4]);
   return false;
 }
 

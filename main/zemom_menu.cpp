@@ -173,8 +173,34 @@ void HideMenu() {
   DrawKeyLine();
 }
 
+// The requests that work on the grid: the condition dialogs, the drawings, the colour changes
+// and the print dialog.
+bool NeedsData(int request) {
+  switch (request) {
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 10:
+    case 13:
+    case 14:
+    case 15:
+    case 18:
+    case 24:
+    case 25:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// No grid yet (nothing entered or loaded): there is nothing to draw, set up or print.
+bool NoData() {
+  return conditionRecord.xPointCount < 2 || conditionRecord.yPointCount < 2;
+}
+
 // The request of a main-menu key: 0 when the key asks for none (or the menu handled it).
-int MainMenuKey(const std::string& key) {
+int MainMenuRequest(const std::string& key) {
   const ConditionRecord& r = conditionRecord;
   if (IsAny(key, {F(1), "N", "ﾐ"})) return ConfirmNewData(1, 11);
   if (key == ShiftF(1)) return ConfirmNewData(21, 31);
@@ -210,6 +236,15 @@ int MainMenuKey(const std::string& key) {
   }
   if (IsAny(key, {kEscKey, "Q", "ﾀ"})) return ConfirmQuit();
   return 0;
+}
+
+int MainMenuKey(const std::string& key) {
+  const int request = MainMenuRequest(key);
+  if (NeedsData(request) && NoData()) {
+    pc98::Beep();
+    return 0;
+  }
+  return request;
 }
 
 }  // namespace

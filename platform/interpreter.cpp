@@ -78,8 +78,9 @@ void Say(const std::string& utf8Before, std::string_view sjisName, const std::st
   NewLine();
 }
 
-// Starts a program and waits for it. False when it could not be started at all.
-bool Spawn(const std::string& program, const std::vector<std::string>& args) {
+// Starts a program and waits for it. False when it could not be started at all; else endStatus
+// tells how it ended.
+bool Spawn(const std::string& program, const std::vector<std::string>& args, int& endStatus) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -114,7 +115,9 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   SetRunningChild(0);
-  return got <= 0;
+  if (got > 0) return false;
+  endStatus = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  return true;
 }
 
 // ---- The shell's screen
@@ -298,6 +301,11 @@ std::vector<std::string> ShellEnvironment() {
 }  // namespace
 
 bool RunCommand(std::string_view commandLine) {
+  int endStatus = 0;
+  return RunCommand(commandLine, endStatus);
+}
+
+bool RunCommand(std::string_view commandLine, int& endStatus) {
   size_t start = commandLine.find_first_not_of(' ');
   if (start == std::string_view::npos) return false;
   std::string_view rest = commandLine.substr(start);
@@ -310,7 +318,7 @@ bool RunCommand(std::string_view commandLine) {
   std::string program = FindProgram(ProgramName(word));
   std::vector<std::string> args;
   if (!tail.empty()) args.push_back(SjisToUtf8(tail));
-  if (program.empty() || !Spawn(program, args)) {
+  if (program.empty() || !Spawn(program, args, endStatus)) {
     Say("プログラム ", word, " が見つかりません");
     return false;
   }

@@ -12,6 +12,9 @@ namespace pc98 {
 // rest of the line (leading blanks skipped) as its one argument, and waited for. Returns false
 // when no such program could be started; the interpreter then says so on the text screen.
 bool RunCommand(std::string_view commandLine);
+// The same, with how the program ended in endStatus: its exit status, or 128 + n when signal n
+// ended it (left unchanged when the program could not be started).
+bool RunCommand(std::string_view commandLine, int& endStatus);
 
 // The interactive shell: the user's shell ($SHELL, else /bin/sh) on a pseudo-terminal, its output
 // shown on the text screen, keys typed into it, until the user types EXIT or the shell ends.

@@ -112,6 +112,33 @@ TEST_F(Interpreter, AnUnknownProgramIsReported) {
   EXPECT_FALSE(HostExists("args"));
 }
 
+TEST_F(Interpreter, TellsHowTheProgramEnded) {
+  const struct {
+    const char* name;
+    const char* variable;
+    const char* value;
+    int endStatus;
+  } cases[] = {
+      {"normal end", "ECHOARGS_STATUS", "0", 0},
+      {"switched-off machine", "ECHOARGS_STATUS", "3", 3},
+      {"other status", "ECHOARGS_STATUS", "5", 5},
+      {"killed", "ECHOARGS_SIGNAL", "9", 128 + 9},
+      {"aborted", "ECHOARGS_SIGNAL", "6", 128 + 6},
+      {"segmentation fault", "ECHOARGS_SIGNAL", "11", 128 + 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv(c.variable, c.value, 1);
+    int endStatus = -1;
+    EXPECT_TRUE(RunCommand("ECHOARGS.EXE B:\\", endStatus));
+    unsetenv(c.variable);
+    EXPECT_EQ(endStatus, c.endStatus);
+  }
+  int untouched = -1;
+  EXPECT_FALSE(RunCommand("NOSUCH.EXE B:\\", untouched));
+  EXPECT_EQ(untouched, -1);
+}
+
 TEST_F(Interpreter, ShellShowsItsOutputAndEndsOnExit) {
   setenv("SHELL", "/bin/sh", 1);
   for (char c : std::string("echo hello\rExIt\r")) QueueKey(std::string(1, c));

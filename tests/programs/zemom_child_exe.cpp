@@ -5,7 +5,9 @@
 // fills the screen in palette entry 5; one group per
 // call separated by ";", the last group serving every later call) and writes the
 // exchange files back as the real child would: the state file (all but the print program) and,
-// for the drawing programs, the values file.
+// for the drawing programs, the values file. "end=5" then ends it with status 5 and "kill=9"
+// makes it die of signal 9 after its writes.
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -61,8 +63,14 @@ std::string Group(const std::string& settings, int k) {
   return last;
 }
 
+// How the child ends, as its settings ask.
+int endStatus = 0;
+int killSignal = 0;
+
 void Apply(const std::string& name, const std::string& value, ConditionRecord& r) {
   const int n = std::atoi(value.c_str());
+  if (name == "end") endStatus = n;
+  if (name == "kill") killSignal = n;
   if (name == "rc") r.requestCode = static_cast<int16_t>(n);
   if (name == "sc") r.screenContent = static_cast<int16_t>(n);
   if (name == "us") r.unsavedChanges = static_cast<int16_t>(n);
@@ -113,7 +121,11 @@ int RunChild(char** argv) {
   if (name != "zemop") {
     SaveLoadState(dir, "SAVE", colourTable, r, xCoord, yCoord, columnMean, rowMean);
   }
-  return 0;
+  if (killSignal != 0) {
+    std::signal(killSignal, SIG_DFL);
+    std::raise(killSignal);
+  }
+  return endStatus;
 }
 
 }  // namespace zemo

@@ -20,6 +20,8 @@ using main_scenario::Utf8;
 const std::string kLoadFromTitle = "{RIGHT}{RET}";
 const std::string kLoadScreen = "zemof B:\\/0 rc=6";
 const std::string kSaveScreen = "zemof B:\\/1 rc=";
+// What a load leaves for the keys that need a grid.
+const std::string kSomeData = "xc=3,yc=2,";
 
 bool StartsWith(const std::string& line, const std::string& prefix) {
   return line.rfind(prefix, 0) == 0;
@@ -105,7 +107,7 @@ class MainMenuKeys : public ::testing::TestWithParam<MenuCase> {};
 TEST_P(MainMenuKeys, GiveTheirRequest) {
   const MenuCase& c = GetParam();
   LoopRun loop;
-  loop.AddChild("zemof", std::string("rc=7,") + c.screen);
+  loop.AddChild("zemof", std::string("rc=7,") + kSomeData + c.screen);
   loop.AddChild("zemos");
   loop.AddChild("zemod");
   EXPECT_EQ(loop.Start(kLoadFromTitle + Utf8(c.keys)), c.status);
@@ -116,6 +118,43 @@ TEST_P(MainMenuKeys, GiveTheirRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MainMenuKeys, ::testing::ValuesIn(kMenuCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- No data, no drawing
+
+struct NoDataCase {
+  const char* name;
+  const char8_t* key;
+};
+
+const NoDataCase kNoDataCases[] = {
+    {"F3", u8"{F3}"},        {"T", u8"t"},       {"KanaKa", u8"ｶ"},
+    {"ShiftF3", u8"{S-F3}"}, {"F4", u8"{F4}"},   {"H", u8"H"},
+    {"ShiftF4", u8"{S-F4}"}, {"F5", u8"{F5}"},   {"D", u8"d"},
+    {"ShiftF5", u8"{S-F5}"}, {"F8", u8"{F8}"},   {"R", u8"ｽ"},
+    {"ShiftF8", u8"{S-F8}"}, {"F10", u8"{F10}"}, {"P", u8"p"},
+};
+
+class NoData : public ::testing::TestWithParam<NoDataCase> {};
+
+// A load that loaded nothing leaves the point counts 0: the keys that work on a grid beep, and
+// the menu stays as it was.
+TEST_P(NoData, DrawingAndDialogKeysBeepAndChangeNothing) {
+  LoopRun loop;
+  loop.run.KeepMachine();
+  loop.AddChild("zemof", "rc=7,us=0");
+  loop.AddChild("zemos");
+  loop.AddChild("zemod");
+  loop.AddChild("zemop");
+  const int status =
+      loop.Start(kLoadFromTitle + "{SNAP before}" + Utf8(GetParam().key) + "{SNAP after}{F7}");
+  EXPECT_EQ(status, kScriptEnded);
+  EXPECT_EQ(loop.run.machine()->beeps.load(), 1u);
+  EXPECT_EQ(loop.run.SnapText("after"), loop.run.SnapText("before"));
+  ExpectCallsAfterLoad(loop, {kSaveScreen + "7 sc=0 us=0 pf=0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NoData, ::testing::ValuesIn(kNoDataCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct KeyLineCase {
@@ -417,7 +456,7 @@ TEST(Step16, CommandTooLongIsRefused) {
 
 TEST(Step18, PrintFrameReachesTheMainProgram) {
   LoopRun loop;
-  loop.AddChild("zemof", "rc=7,sc=3");
+  loop.AddChild("zemof", std::string("rc=7,sc=3,") + kSomeData);
   loop.AddChild("zemos", "pf=123.5");
   loop.Start(kLoadFromTitle + "{S-F8}{SNAP menu}{F7}");
   ExpectCallsAfterLoad(loop, {"zemos B:\\ rc=18 sc=3", kSaveScreen + "7 sc=8 us=0 pf=123.5"});
@@ -426,7 +465,7 @@ TEST(Step18, PrintFrameReachesTheMainProgram) {
 
 TEST(Step14, SetsThePicturesPalette) {
   LoopRun loop;
-  loop.AddChild("zemof", "rc=7,sc=3");
+  loop.AddChild("zemof", std::string("rc=7,sc=3,") + kSomeData);
   loop.AddChild("zemos", "draw=3");
   loop.Start(kLoadFromTitle + "{S-F4}{SNAP map}");
   const harness::Picture pic = loop.run.SnapGraphics("map");
@@ -438,13 +477,67 @@ TEST(Step14, SetsThePicturesPalette) {
 
 TEST(MissingChild, DrawingKeepsScreenAndScreenContent) {
   LoopRun loop;
-  loop.AddChild("zemof", "rc=7,sc=4,draw=5;rc=7");
+  loop.AddChild("zemof", std::string("rc=7,sc=4,draw=5,") + kSomeData + ";rc=7");
   loop.Start(kLoadFromTitle + "{S-F3}{SNAP message}{WAIT 2500}{SNAP menu}{F7}");
   EXPECT_TRUE(RowHas(loop, "message", 25, u8"ZEMOS.EXEを起動できません"))
       << loop.run.SnapRow("message", 25);
   EXPECT_EQ(loop.run.SnapGraphics("menu").At(320, 200), 5u);
   EXPECT_TRUE(RowHas(loop, "menu", 1, u8"色分図"));
   ExpectCallsAfterLoad(loop, {kSaveScreen + "7 sc=4"});
+}
+
+// A child that ends with a status other than 0 and 3, or of a signal, left its exchange files in
+// doubt: the step goes on as if the child had not started, with nothing read back.
+struct AbnormalEndCase {
+  const char* name;
+  const char* end;
+};
+
+const AbnormalEndCase kAbnormalEndCases[] = {
+    {"Status1", "end=1"},
+    {"Status4", "end=4"},
+    {"Killed", "kill=9"},
+    {"Aborted", "kill=6"},
+};
+
+class AbnormalEnd : public ::testing::TestWithParam<AbnormalEndCase> {};
+
+TEST_P(AbnormalEnd, OfADrawingKeepsThePictureAndTheRecord) {
+  LoopRun loop;
+  loop.AddChild("zemof", std::string("rc=7,sc=4,draw=5,") + kSomeData + ";rc=7");
+  loop.AddChild("zemos", std::string("pf=99,draw=2,") + GetParam().end);
+  EXPECT_EQ(loop.Start(kLoadFromTitle + "{S-F3}{SNAP message}{WAIT 2500}{SNAP menu}{F7}"),
+            kScriptEnded);
+  EXPECT_TRUE(RowHas(loop, "message", 25, u8"ZEMOS.EXEが異常終了しました  ......."))
+      << loop.run.SnapRow("message", 25);
+  EXPECT_EQ(loop.run.SnapGraphics("menu").At(320, 200), 5u);
+  EXPECT_TRUE(RowHas(loop, "menu", 1, u8"色分図"));
+  ExpectCallsAfterLoad(loop, {"zemos B:\\ rc=13 sc=4", kSaveScreen + "7 sc=4 us=0 pf=0"});
+}
+
+TEST_P(AbnormalEnd, OfTheFileProgramShowsTheMenuOverTheScreenAsItWas) {
+  LoopRun loop;
+  loop.AddChild("zemof", std::string("rc=7,sc=4,") + kSomeData + ";dn=OTHER.ZE2,sc=6," +
+                             GetParam().end + ";rc=7");
+  EXPECT_EQ(loop.Start(kLoadFromTitle + "L{SNAP message}{WAIT 2500}{SNAP menu}{F7}"), kScriptEnded);
+  EXPECT_TRUE(RowHas(loop, "message", 25, u8"ZEMOF.EXEが異常終了しました  ......."))
+      << loop.run.SnapRow("message", 25);
+  EXPECT_TRUE(RowHas(loop, "menu", 25, u8"N:新規"));
+  ExpectCallsAfterLoad(loop, {kLoadScreen + " sc=4", kSaveScreen + "7 sc=4 us=0 pf=0 dn=...."});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AbnormalEnd, ::testing::ValuesIn(kAbnormalEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Status 3 is the switched-off machine's: the child ended where it was told to, and what it
+// handed back is taken.
+TEST(AbnormalEnd, Status3IsANormalEnd) {
+  LoopRun loop;
+  loop.AddChild("zemof", std::string("rc=7,sc=3,") + kSomeData + ";rc=7");
+  loop.AddChild("zemos", "pf=99,end=3");
+  loop.Start(kLoadFromTitle + "{S-F4}{SNAP menu}{F7}");
+  EXPECT_TRUE(RowHas(loop, "menu", 25, u8"N:新規")) << loop.run.SnapRow("menu", 25);
+  ExpectCallsAfterLoad(loop, {"zemos B:\\ rc=14 sc=3", kSaveScreen + "7 sc=4 us=0 pf=99"});
 }
 
 TEST(MissingChild, FileProgramFromTheTitleScreenShowsTheMenu) {

@@ -1,5 +1,7 @@
 // A child for the interpreter's tests: writes its arguments to the file named by ECHOARGS_OUT,
-// each followed by a zero byte, after their count.
+// each followed by a zero byte, after their count. It then ends with the status ECHOARGS_STATUS
+// names, or dies of the signal ECHOARGS_SIGNAL names.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,5 +15,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) text += std::string(argv[i]) + '\0';
   std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
-  return 0;
+  if (const char* sig = std::getenv("ECHOARGS_SIGNAL")) {
+    std::signal(std::atoi(sig), SIG_DFL);
+    std::raise(std::atoi(sig));
+  }
+  const char* status = std::getenv("ECHOARGS_STATUS");
+  return status ? std::atoi(status) : 0;
 }
