@@ -8,6 +8,7 @@
 #include "common/gen_zemo_array.h"
 #include "common/gen_zemo_bytes.h"
 #include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "platform/beep.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -103,14 +104,21 @@ bool ParseValuesFile(std::string_view bytes, int xPointCount, int yPointCount, R
   return true;
 }
 
+bool goOnAfterFailedWrite = false;
+bool valuesFileUnwritten = false;
+
 namespace {
 
 constexpr int kExchangeFailureStatus = 1;
 constexpr int kExchangeMessageColour = 5;
 
+std::string ExchangeMessage(const std::string& path, bool writing) {
+  return path + (writing ? " に書けません  ...." : " が読めません  ....");
+}
+
 // A program cannot go on without its exchange files: the message stays on row 25 as it ends.
 [[noreturn]] void EndWithExchangeMessage(const std::string& path, bool writing) {
-  const std::string message = path + (writing ? " に書けません  ...." : " が読めません  ....");
+  const std::string message = ExchangeMessage(path, writing);
   pc98::SetScrollWindow(1, pc98::RowCount());
   pc98::SetCursorVisible(false);
   pc98::Locate(25, 1);
@@ -130,15 +138,18 @@ void CloseAllAfterFailure() {
   }
 }
 
-void WriteExchangeFile(const std::string& path, const std::string& bytes) {
+bool WriteExchangeFile(const std::string& path, const std::string& bytes) {
   try {
     const int file = pc98::OpenFile(path, pc98::FileMode::kBinary);
     pc98::WriteBytes(file, bytes);
     pc98::CloseAllFiles();
+    return true;
   } catch (const pc98::DosError&) {
     CloseAllAfterFailure();
-    EndWithExchangeMessage(path, true);
   }
+  if (!goOnAfterFailedWrite) EndWithExchangeMessage(path, true);
+  ShowFailedWrite(path);
+  return false;
 }
 
 // The bytes of an exchange file up to the length the parser may need; the parser refuses what
@@ -159,33 +170,39 @@ std::string ReadExchangeFile(const std::string& path, int64_t wanted) {
 
 }  // namespace
 
-void SaveLoadState(const std::string& directory, const std::string& mode, ColourTable& colours,
+void ShowFailedWrite(const std::string& path) {
+  ShowMessage(ExchangeMessage(path, true), colourTable[4]);
+}
+
+bool SaveLoadState(const std::string& directory, const std::string& mode, ColourTable& colours,
                    ConditionRecord& record, RealArray& xCoords, RealArray& yCoords,
                    RealArray& columnMeans, RealArray& rowMeans) {
   const std::string path = directory + std::string(kStateFileName);
   if (mode == "SAVE") {
-    WriteExchangeFile(path,
-                      StateFileBytes(colours, record, xCoords, yCoords, columnMeans, rowMeans));
-    return;
+    return WriteExchangeFile(
+        path, StateFileBytes(colours, record, xCoords, yCoords, columnMeans, rowMeans));
   }
   const std::string bytes = ReadExchangeFile(path, StateFileSize(50, 50));
   if (!ParseStateFile(bytes, colours, record, xCoords, yCoords, columnMeans, rowMeans)) {
     EndWithExchangeMessage(path, false);
   }
+  return true;
 }
 
-void SaveLoadGrid(const std::string& directory, const std::string& mode, int xPointCount,
+bool SaveLoadGrid(const std::string& directory, const std::string& mode, int xPointCount,
                   int yPointCount, RealArray& values) {
   const std::string path = directory + std::string(kValuesFileName);
   if (mode == "SAVE") {
-    WriteExchangeFile(path, ValuesFileBytes(xPointCount, yPointCount, values));
-    return;
+    valuesFileUnwritten =
+        !WriteExchangeFile(path, ValuesFileBytes(xPointCount, yPointCount, values));
+    return !valuesFileUnwritten;
   }
   const int64_t wanted = static_cast<int64_t>(xPointCount + 1) * (yPointCount + 1) * 4;
   const std::string bytes = ReadExchangeFile(path, std::max<int64_t>(wanted, 0));
   if (!ParseValuesFile(bytes, xPointCount, yPointCount, values)) {
     EndWithExchangeMessage(path, false);
   }
+  return true;
 }
 
 }  // namespace zemo

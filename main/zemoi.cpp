@@ -248,11 +248,14 @@ void NextRows() {
 
 // ---- Ways out
 
-void RecomputeAndWriteGrid() {
+// False (the message shown) when the values file could not be written: the grid then stays
+// out of date, and the way out that needed the file is refused.
+bool RecomputeAndWriteGrid() {
   ComputeStatistics();
   FillMissingCells();
-  SaveLoadGrid(tempDir, "SAVE", PointsX(), PointsY(), gridValue);
+  if (!SaveLoadGrid(tempDir, "SAVE", PointsX(), PointsY(), gridValue)) return false;
   gridStale = false;
+  return true;
 }
 
 bool GridOutOfDate() {
@@ -273,8 +276,7 @@ void Leave(int request) {
 
 // The S answer of the new-data and quit prompts: the save that follows needs the grid.
 bool LeaveForSave(const std::string& key, int request) {
-  if (!CheckCornersAndSaveRows(key)) return false;
-  RecomputeAndWriteGrid();
+  if (!CheckCornersAndSaveRows(key) || !RecomputeAndWriteGrid()) return false;
   Leave(request);
   return true;
 }
@@ -303,7 +305,7 @@ bool LeaveForNewData(const std::string& key, bool onCurrentCoordinates) {
 bool LeaveForDrawing(const std::string& key, int code) {
   if (!CheckCornersAndSaveRows(key)) return false;
   if (GridOutOfDate()) {
-    RecomputeAndWriteGrid();
+    if (!RecomputeAndWriteGrid()) return false;
     const bool scaled = conditionRecord.mapScale != 0 || conditionRecord.solidScale != 0;
     const bool rangeMoved = conditionRecord.enteredMax != editor.rememberedMax ||
                             conditionRecord.enteredMin != editor.rememberedMin;
@@ -321,7 +323,7 @@ bool LeaveForDrawing(const std::string& key, int code) {
 
 bool LeaveForSaveScreen(const std::string& key, int request) {
   if (!CheckCornersAndSaveRows(key)) return false;
-  if (GridOutOfDate()) RecomputeAndWriteGrid();
+  if (GridOutOfDate() && !RecomputeAndWriteGrid()) return false;
   Leave(request);
   return true;
 }
@@ -392,15 +394,14 @@ bool ActOnKey(const std::string& key) {
              code == ShiftFKey(8)) {
     leaving = LeaveForDrawing(key, code);
   } else if (code == FKey(6)) {
-    CheckCornersAndSaveRows(key);
-    Leave(kGridExitLoad);
-    leaving = true;
+    // The corners do not matter here, but a load that is cancelled comes back to the rows file.
+    leaving = CheckCornersAndSaveRows(key);
+    if (leaving) Leave(kGridExitLoad);
   } else if (code == FKey(7) || code == ShiftFKey(7)) {
     leaving = LeaveForSaveScreen(key, code == FKey(7) ? kGridExitSave : kGridExitSaveThenQuit);
   } else if (code == FKey(9)) {
-    WriteRowsFile();
-    Leave(kGridExitShell);
-    leaving = true;
+    leaving = WriteRowsFile();
+    if (leaving) Leave(kGridExitShell);
   } else if (code == FKey(10)) {
     PrintTableAndGoOn(key);
   } else if (key.size() == 1 && key[0] == pc98::kEsc) {
@@ -507,9 +508,11 @@ bool RefreshStaleGrid() {
   if (!gridStale) return true;
   if (PointsX() < 2 || PointsY() < 2) return false;
   ReadRowsFile();
-  if (CornerCellEmpty()) return false;
-  RecomputeAndWriteGrid();
-  return true;
+  if (CornerCellEmpty()) {
+    ShowMessage(kCornerMessage, colourTable[4]);
+    return false;
+  }
+  return RecomputeAndWriteGrid();
 }
 
 // ---- The rows file
@@ -518,10 +521,22 @@ std::string CellText(int column, int row) {
   return rowText[row].substr((column - 1) * kCellWidth, kCellWidth);
 }
 
-void WriteRowsFile() {
-  const int file = pc98::OpenFile(tempDir + std::string(kRowsFileName), pc98::FileMode::kOutput);
-  for (int k = 0; k <= PointsY(); ++k) pc98::WriteLine(file, {{rowText[k], true}});
-  pc98::CloseFile(file);
+bool WriteRowsFile() {
+  const std::string path = tempDir + std::string(kRowsFileName);
+  try {
+    const int file = pc98::OpenFile(path, pc98::FileMode::kOutput);
+    for (int k = 0; k <= PointsY(); ++k) pc98::WriteLine(file, {{rowText[k], true}});
+    pc98::CloseFile(file);
+    return true;
+  } catch (const pc98::DosError&) {
+  }
+  // The file that failed may refuse its close too.
+  try {
+    pc98::CloseAllFiles();
+  } catch (const pc98::DosError&) {
+  }
+  ShowFailedWrite(path);
+  return false;
 }
 
 void ReadRowsFile() {
@@ -659,8 +674,7 @@ bool CheckCornersAndSaveRows(const std::string& key) {
     ShowMessage(kCornerMessage, colourTable[4]);
     return false;
   }
-  if (editor.rowsChanged) WriteRowsFile();
-  return true;
+  return !editor.rowsChanged || WriteRowsFile();
 }
 
 }  // namespace zemo

@@ -40,7 +40,8 @@ extern int dialogCancelled;
 
 // For a way to a drawing or a save that does not pass through the editor (the main menu after a
 // load): when gridStale is set, reads the rows file, recomputes the grid and writes the values
-// file. False, doing nothing, when a corner cell is empty (only the editor can mend that).
+// file. False, with its message, when a corner cell is empty (only the editor can mend that) or
+// the values file could not be written.
 bool RefreshStaleGrid();
 
 // Runs the grid editor until the user leaves it; leaves the next request in requestCode (and
@@ -58,8 +59,9 @@ inline constexpr std::string_view kRowsFileName = "~zemo_m.$$$";
 // The 5 bytes of cell column (1-based) in rowText[row]; row 0 gives the X header's field.
 std::string CellText(int column, int row);
 
-// Writes rowText[0..yPointCount] to tempDir + "~zemo_m.$$$", one quoted text item a line.
-void WriteRowsFile();
+// Writes rowText[0..yPointCount] to tempDir + "~zemo_m.$$$", one quoted text item a line. False,
+// with the message on row 25, when it could not be written; the file is then as it was.
+bool WriteRowsFile();
 // Reads yPointCount + 1 lines of the rows file into rowText, each fitted to 5 * xPointCount bytes;
 // lines the file lacks come back as empty cells.
 void ReadRowsFile();
@@ -85,7 +87,7 @@ std::string CellTextFor(std::string_view typed);
 bool StoreCell(int column, int row, std::string_view typed);
 // The corner check before a way out (key is the key that asked for it): false, with the corner
 // message, when a corner cell is empty and the key is not f.6; otherwise writes the rows file when
-// rows changed and returns true.
+// rows changed and returns whether that went well.
 bool CheckCornersAndSaveRows(const std::string& key);
 // The corner message: the four corner cells must hold values.
 extern const char kCornerMessage[];

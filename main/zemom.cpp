@@ -36,8 +36,24 @@ constexpr int kShellBannerColour = 3;
 
 // ---- Exchange files
 
-void WriteStateFile() {
-  SaveLoadState(tempDir, "SAVE", colourTable, conditionRecord, xCoord, yCoord, columnMean, rowMean);
+// Whether gridValue is the grid of the record's counts: data loaded and not yet recomputed get
+// their values file from the recompute.
+bool GridInMemoryCurrent() {
+  const ConditionRecord& r = conditionRecord;
+  return !gridStale && gridValue.Upper1() == r.xPointCount && gridValue.Upper2() == r.yPointCount;
+}
+
+// The state file a child starts from; false (the message shown) when it could not be written,
+// and the child must not run. The values file goes first when it lags behind the grid in memory,
+// so that no child reads values other than the record describes.
+bool WriteStateFile() {
+  if (valuesFileUnwritten && GridInMemoryCurrent() &&
+      !SaveLoadGrid(tempDir, "SAVE", conditionRecord.xPointCount, conditionRecord.yPointCount,
+                    gridValue)) {
+    return false;
+  }
+  return SaveLoadState(tempDir, "SAVE", colourTable, conditionRecord, xCoord, yCoord, columnMean,
+                       rowMean);
 }
 
 void ReadStateBack() {
@@ -132,15 +148,17 @@ void DrawPicture(int code) {
   // Data loaded since the grid was last computed reach the drawing only through a fresh values
   // file; empty corner cells can be mended only in the editor.
   if (!RefreshStaleGrid()) {
-    ShowMessage(kCornerMessage, colourTable[4]);
     conditionRecord.requestCode = 2;
     return;
   }
+  if (!WriteStateFile()) return ReturnToUser();
   // The picture is kept on page 1, so that it can come back when the child cannot start.
   pc98::CopyPage(0, 1);
   ClearTextAndGraphics();
-  WriteStateFile();
   if (!RunChild(command)) {
+    // A drawing program rewrites the values file when it converts them; one that failed may
+    // have left them converted while this program's record says otherwise.
+    valuesFileUnwritten = true;
     pc98::CopyPage(1, 0);
     return ReturnToUser();
   }
@@ -154,9 +172,8 @@ void DrawPicture(int code) {
 // The file program's load ('0') or save ('1') screen; false when it did not run.
 bool RunFileScreen(char mode) {
   const std::string command = FileProgramCommand(mode);
-  if (!CommandAllowed(command)) return false;
+  if (!CommandAllowed(command) || !WriteStateFile()) return false;
   ClearForFileScreen();
-  WriteStateFile();
   if (!RunChild(command)) return false;
   ReadStateBack();
   return true;
@@ -196,8 +213,7 @@ void SaveThenNewData(int code) {
 // 16: the direct load of the start file; editing goes on when it loaded, else new data.
 void LoadStartFile() {
   const std::string command = FileProgramCommand('2');
-  if (!CommandAllowed(command)) return ReturnToUser();
-  WriteStateFile();
+  if (!CommandAllowed(command) || !WriteStateFile()) return ReturnToUser();
   if (!RunChild(command)) return ReturnToUser();
   ReadStateBack();
   const bool loaded = conditionRecord.screenContent == 6;
@@ -279,6 +295,7 @@ std::string PrintProgramCommand() {
 // ---- The loop
 
 void RunMainProgram() {
+  goOnAfterFailedWrite = true;
   colourTable.fill(0);
   gridValue.Resize(1, 1);
   xCoord.Resize(1, 1);
@@ -287,6 +304,7 @@ void RunMainProgram() {
   rowMean.Resize(1, 1);
   conditionRecord.requestCode = static_cast<int16_t>(Startup());
   conditionRecord.screenContent = 0;
+  // A state file that cannot be written here is written again before every child.
   WriteStateFile();
   for (;;) RunRequest(conditionRecord.requestCode);
 }

@@ -14,6 +14,7 @@
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
+#include "platform/beep.h"
 #include "platform/dos.h"
 
 #include "platform/machine.h"
@@ -224,6 +225,28 @@ TEST_F(ExchangeFiles, AFileThatCannotBeWrittenEndsTheProgram) {
                             columnMean, rowMean),
               ::testing::ExitedWithCode(1), "");
   EXPECT_EQ(Row25(), CentredLine("B:\\NOWHERE\\~zemo_c.$$$ に書けません  ...."));
+}
+
+// The main program keeps its data: a failed write shows the message for the usual 2 seconds and
+// reports itself; the values file is marked as lagging until a write succeeds.
+TEST_F(ExchangeFiles, TheMainProgramGoesOnAfterAFailedWrite) {
+  goOnAfterFailedWrite = true;
+  const uint32_t beeps = pc98::BeepCount();
+  const int64_t start = pc98::machine().virtualMs.load();
+  EXPECT_FALSE(SaveLoadState("B:\\NOWHERE\\", "SAVE", colourTable, conditionRecord, xCoord, yCoord,
+                             columnMean, rowMean));
+  EXPECT_EQ(Row25(), std::string(80, ' ')) << "the message is cleared after its time";
+  EXPECT_EQ(pc98::BeepCount() - beeps, 2u);
+  EXPECT_EQ(pc98::machine().virtualMs.load() - start, 2000);
+
+  const RealArray values = gridValue;
+  EXPECT_FALSE(SaveLoadGrid("B:\\NOWHERE\\", "SAVE", 4, 3, gridValue));
+  EXPECT_TRUE(valuesFileUnwritten);
+  EXPECT_EQ(gridValue, values);
+  EXPECT_TRUE(SaveLoadGrid(kDir, "SAVE", 4, 3, gridValue));
+  EXPECT_FALSE(valuesFileUnwritten);
+  EXPECT_EQ(HostBytes("~zemo_v.$$$"), ValuesFileBytes(4, 3, values));
+  goOnAfterFailedWrite = false;
 }
 
 TEST_F(ExchangeFiles, ErrorTrapRecordsTheErrorAndGoesOn) {
