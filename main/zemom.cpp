@@ -32,6 +32,8 @@ namespace {
 
 constexpr char kExchangeFilePattern[] = "~zemo_*.$$$";
 constexpr char kShellBanner[] = "\"EXIT\"で、［ぜもらくⅡ］に戻ります。";
+constexpr char kAlreadyRunning[] = "［ぜもらくⅡ］は既に実行中です。\"EXIT\"で戻って下さい。";
+constexpr int kRefusedStatus = 1;
 constexpr int kShellBannerColour = 3;
 
 // ---- Exchange files
@@ -266,6 +268,13 @@ void DeleteExchangeFiles() {
     pc98::DeleteFiles(tempDir + kExchangeFilePattern);
   } catch (const pc98::DosError&) {
   }
+}
+
+int RefuseSecondMainProgram() {
+  if (pc98::CursorCol() > 1) pc98::NewLine();
+  pc98::Print(kAlreadyRunning);
+  pc98::NewLine();
+  return kRefusedStatus;
 }
 
 void QuitMainProgram() {

@@ -27,6 +27,10 @@ void DeleteExchangeFiles();
 
 // Start-up, then one step per request until the program ends.
 [[noreturn]] void RunMainProgram();
+// A main program started while another runs on the same machine (from its command shell) would
+// share its exchange files and delete them when it quits: it says so where it was started,
+// touching neither the screen nor the files, and gives the status to end with.
+int RefuseSecondMainProgram();
 // Runs the step of one request code; the step leaves the next code in requestCode.
 void RunRequest(int code);
 

@@ -1,6 +1,7 @@
 // Start-up of the real zemo2 run headless: the usage text, the options of ZEMO and of the command
 // line, the start-file prompts, the drive probe and the title screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -244,6 +245,52 @@ TEST(TitleScreen, PaletteAndLogoPaintedInsideItsOutlines) {
   EXPECT_EQ(pic.At(100, 330), 12u);
   EXPECT_EQ(pic.At(80, 20), 10u);    // light ring
   EXPECT_EQ(pic.At(559, 323), 11u);  // dark ring
+}
+
+// ---- A second main program on the same machine
+
+// A zemo2 already runs on the machine (the test stands in for it): the new one says so and ends
+// at once, leaving the screen's other rows and the exchange files alone.
+TEST(SecondMainProgram, RefusesAndLeavesTheExchangeFiles) {
+  harness::Run run;
+  run.KeepMachine();
+  run.machine()->mainProgramPid = static_cast<uint32_t>(getpid());
+  run.Write(StateFile(), "state");
+  run.Write("b/~zemo_m.$$$", "rows");
+  pc98::Cell mark{};
+  mark.byte = 'Z';
+  mark.attr = 7;
+  run.machine()->text[19][0] = mark;
+  EXPECT_EQ(run.Start("zemo2", "", {"-X"}), 1);
+  EXPECT_EQ(run.Read(StateFile()), "state");
+  EXPECT_EQ(run.Read("b/~zemo_m.$$$"), "rows");
+  EXPECT_EQ(run.machine()->text[19][0].byte, 'Z');
+  std::string screen;
+  for (int r = 0; r < pc98::kRows; ++r) {
+    for (const pc98::Cell& cell : run.machine()->text[r]) screen += static_cast<char>(cell.byte);
+  }
+  EXPECT_NE(screen.find("［ぜもらくⅡ］は既に実行中です。"), std::string::npos)
+      << "the refusal is on the text screen";
+  EXPECT_EQ(run.machine()->mainProgramPid.load(), static_cast<uint32_t>(getpid()));
+}
+
+// The real case: zemo2 typed into the command shell of a running one.
+TEST(SecondMainProgram, StartedFromTheCommandShellRefuses) {
+  main_scenario::LoopRun loop;
+  loop.run.SetEnv("SHELL", "/bin/sh");
+  loop.AddChild("zemof", "rc=7,sc=4");
+  const int status =
+      loop.Start("{RIGHT}{RET}m../bin/zemo2 -X{RET}{SNAP refused}EXIT{RET}{SNAP menu}{F7}");
+  EXPECT_EQ(status, kScriptEnded);
+  EXPECT_NE(loop.run.SnapText("refused").find(
+                Utf8(u8"［ぜもらくⅡ］は既に実行中です。\"EXIT\"で戻って下さい。")),
+            std::string::npos)
+      << loop.run.SnapText("refused");
+  EXPECT_NE(loop.run.SnapRow("menu", 25).find(Utf8(u8"N:新規")), std::string::npos);
+  // The running system's exchange files are still there: the save screen was handed the state.
+  const auto calls = loop.Children();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].rfind("zemof B:\\/1 rc=7 sc=4", 0), 0u) << calls[1];
 }
 
 TEST(TitleScreen, MonochromeHasNoFrames) {
