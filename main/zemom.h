@@ -56,8 +56,10 @@ std::string ChooseTempDir(std::string_view temp, std::string_view tmp);
 // Start values, exchange directory, then the options of ZEMO and of the command line; shows the
 // usage text and ends when neither gives any text.
 void InitDefaults(bool& skipTitle);
-// Takes the options out of an option text and checks the start file that remains.
-void ParseOptions(const std::string& optionText, bool& skipTitle);
+// Takes the options out of an option text and checks the start file that remains. A text that
+// lost characters with no Shift-JIS form names no file it can be trusted with: its start file
+// counts as one that cannot be read.
+void ParseOptions(const std::string& optionText, bool& skipTitle, bool lostCharacters = false);
 // Applies every option of the working text to the record and blanks it out, leaving the start
 // file's name. False at an invalid option (the text then stands as far as it was taken).
 bool TakeOptions(std::string& work, bool& skipTitle);
@@ -74,6 +76,8 @@ std::string DataNameOf(const std::string& bareName);
 // Opens the start file, searching the data directory when the name has no drive or directory,
 // and asks what to do when it cannot be read.
 void CheckStartFile(std::string name);
+// A start file that cannot be read: the prompt to start without it (X) or to end (Q).
+void RefuseStartFile();
 // Finds the highest drive that answers and makes its root its current directory.
 void ProbeDrives();
 [[noreturn]] void ShowUsage();

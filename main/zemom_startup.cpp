@@ -279,27 +279,28 @@ std::string ChooseTempDir(std::string_view temp, std::string_view tmp) {
 void InitDefaults(bool& skipTitle) {
   SetStartValues();
   tempDir = ChooseTempDir(pc98::Environ("TEMP"), pc98::Environ("TMP"));
-  std::string optionText;
-  const std::string zemo = pc98::Environ("ZEMO");
-  if (!Trim(zemo).empty()) {
-    optionText = UpperCase(zemo);
-    ParseOptions(optionText, skipTitle);
-  }
-  const std::string& tail = pc98::CommandTail();
-  if (!Trim(tail).empty()) {
-    optionText = UpperCase(tail);
-    ParseOptions(optionText, skipTitle);
-  }
-  if (optionText.empty()) ShowUsage();
+  // A text that lost characters on its way in (none of Shift-JIS) still counts as given, even
+  // when nothing of it is left.
+  bool given = false;
+  const auto take = [&](const std::string& text, bool lostCharacters) {
+    if (Trim(text).empty() && !lostCharacters) return;
+    given = true;
+    ParseOptions(UpperCase(text), skipTitle, lostCharacters);
+  };
+  take(pc98::Environ("ZEMO"), pc98::EnvironLostCharacters("ZEMO"));
+  take(pc98::CommandTail(), pc98::CommandTailLostCharacters());
+  if (!given) ShowUsage();
 }
 
-void ParseOptions(const std::string& optionText, bool& skipTitle) {
+void ParseOptions(const std::string& optionText, bool& skipTitle, bool lostCharacters) {
   std::string work = Trim(optionText);
   if (work == "-") work.clear();
   if (!TakeOptions(work, skipTitle)) {
     ShowMessage(kInvalidOption, colourTable[4]);
     EndMainProgram();
   }
+  // What is left of a name that lost characters would name another file.
+  if (lostCharacters) return RefuseStartFile();
   work = Trim(work);
   if (work.empty()) return;
   CheckStartFile(work);
@@ -409,6 +410,14 @@ std::string DataNameOf(const std::string& bareName) {
   return FitText(base, 8) + "." + CutText(extension, 3);
 }
 
+void RefuseStartFile() {
+  std::string answer;
+  AskKey(kUnreadablePrompt, answer, colourTable[4]);
+  if (AnswerIsQuit(answer)) EndMainProgram();
+  startFile.clear();
+  pc98::CloseAllFiles();
+}
+
 void CheckStartFile(std::string name) {
   name = WithDefaultExtension(name);
   const std::string bare = BareName(name);
@@ -436,11 +445,7 @@ void CheckStartFile(std::string name) {
       name = std::string(conditionRecord.dataDrive) + TrimRight(conditionRecord.dataPath) + name;
       inDataDir = true;
     } else {
-      AskKey(kUnreadablePrompt, answer, colourTable[4]);
-      if (AnswerIsQuit(answer)) EndMainProgram();
-      startFile.clear();
-      pc98::CloseAllFiles();
-      return;
+      return RefuseStartFile();
     }
     pc98::CloseAllFiles();
   }

@@ -160,6 +160,58 @@ TEST(StartFile, NameWithADriveIsNotSearchedInTheDataDirectory) {
   EXPECT_EQ(ReadState(run).record.requestCode, 1);
 }
 
+// A name with a character that has no Shift-JIS form arrives without it ("CAFé" as "CAF"): it
+// must not open the file that happens to bear the rest of the name.
+struct LostNameCase {
+  const char* name;
+  const char8_t* zemo;  // nullptr: not set
+  std::vector<std::string> args;
+  bool prompt;  // the start-up prompt for a file that cannot be read
+  bool found;   // CAF.ZE2 became the start file all the same (named whole elsewhere)
+};
+
+const LostNameCase kLostNameCases[] = {
+    {"Argument", nullptr, {"-X", Utf8(u8"CAFé")}, true, false},
+    {"ArgumentBeforeTheOptions", nullptr, {Utf8(u8"CAFé"), "-X"}, true, false},
+    {"EnvironmentVariable", u8"-X CAFé", {"-"}, true, false},
+    {"NothingLeftOfTheName", nullptr, {"-X", Utf8(u8"éü")}, true, false},
+    // The command line comes after ZEMO and names the file whole.
+    {"EnvironmentVariableThenTheCommandLine", u8"CAFé", {"-X", "CAF"}, true, true},
+    {"TheSameNameWhole", nullptr, {"-X", "CAF"}, false, true},
+};
+
+class LostCharacters : public ::testing::TestWithParam<LostNameCase> {};
+
+TEST_P(LostCharacters, StartFileCountsAsUnreadable) {
+  const LostNameCase& c = GetParam();
+  harness::Run run;
+  run.Write("a/CAF.ZE2", "x");
+  if (c.zemo) run.SetEnv("ZEMO", Utf8(c.zemo));
+  run.Start("zemo2", "{SNAP prompt}x", c.args);
+  const std::string row = run.SnapRow("prompt", 25);
+  EXPECT_EQ(row.find(Utf8(u8"ﾃﾞｰﾀﾌｧｲﾙが読み込めません。(X:ぜもらく起動 Q:中止)?　X")) !=
+                std::string::npos,
+            c.prompt)
+      << row;
+  const auto s = ReadState(run);
+  EXPECT_EQ(s.record.requestCode, c.found ? 16 : 1);
+  EXPECT_EQ(s.record.dataName == "CAF     .ZE2", c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostCharacters, ::testing::ValuesIn(kLostNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A command line of nothing but such characters gave some text all the same: the prompt, not the
+// usage text; Q at it ends before any exchange file.
+TEST(StartFile, ArgumentOfLostCharactersOnlyPromptsAndQuitEnds) {
+  harness::Run run;
+  const std::vector<std::string> args = {Utf8(u8"ü")};
+  EXPECT_EQ(run.Start("zemo2", "{SNAP prompt}q", args), 0);
+  EXPECT_NE(run.SnapRow("prompt", 25).find(Utf8(u8"ﾃﾞｰﾀﾌｧｲﾙが読み込めません")), std::string::npos)
+      << run.SnapText("prompt");
+  EXPECT_FALSE(run.Exists(StateFile()));
+}
+
 TEST(StartFile, DiskNotReadyOffersRetryUntilQuit) {
   harness::Run run;
   run.SetEnv("PC98_DRIVE_D", run.root() + "/missing");
