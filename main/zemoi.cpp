@@ -3,6 +3,7 @@
 #include "main/zemoi.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/gen2_edit.h"
 #include "common/gen2_line.h"
@@ -521,22 +522,61 @@ std::string CellText(int column, int row) {
   return rowText[row].substr((column - 1) * kCellWidth, kCellWidth);
 }
 
-bool WriteRowsFile() {
-  const std::string path = tempDir + std::string(kRowsFileName);
+namespace {
+
+std::string RowsFilePath() {
+  return tempDir + std::string(kRowsFileName);
+}
+
+// The file that failed may refuse its close too.
+void CloseAllAfterFailure() {
   try {
-    const int file = pc98::OpenFile(path, pc98::FileMode::kOutput);
+    pc98::CloseAllFiles();
+  } catch (const pc98::DosError&) {
+  }
+}
+
+}  // namespace
+
+bool WriteRowsFile() {
+  try {
+    const int file = pc98::OpenFile(RowsFilePath(), pc98::FileMode::kOutput);
     for (int k = 0; k <= PointsY(); ++k) pc98::WriteLine(file, {{rowText[k], true}});
     pc98::CloseFile(file);
     return true;
   } catch (const pc98::DosError&) {
   }
-  // The file that failed may refuse its close too.
+  CloseAllAfterFailure();
+  ShowFailedWrite(RowsFilePath());
+  return false;
+}
+
+std::optional<std::string> RowsFileBytes() {
   try {
-    pc98::CloseAllFiles();
+    const int file = pc98::OpenFile(RowsFilePath(), pc98::FileMode::kBinaryRead);
+    std::string bytes = pc98::ReadBytes(file, static_cast<size_t>(pc98::FileLength(file)));
+    pc98::CloseFile(file);
+    return bytes;
   } catch (const pc98::DosError&) {
   }
-  ShowFailedWrite(path);
-  return false;
+  CloseAllAfterFailure();
+  return std::nullopt;
+}
+
+void PutRowsFileBack(const std::optional<std::string>& bytes) {
+  try {
+    if (!bytes) {
+      pc98::DeleteFiles(RowsFilePath());
+      return;
+    }
+    const int file = pc98::OpenFile(RowsFilePath(), pc98::FileMode::kOutput);
+    pc98::PrintText(file, *bytes);
+    pc98::CloseFile(file);
+    return;
+  } catch (const pc98::DosError&) {
+  }
+  CloseAllAfterFailure();
+  ShowFailedWrite(RowsFilePath());
 }
 
 void ReadRowsFile() {

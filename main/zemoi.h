@@ -2,6 +2,7 @@
 // coordinate dialogs of brand-new data.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,10 @@ bool WriteRowsFile();
 // Reads yPointCount + 1 lines of the rows file into rowText, each fitted to 5 * xPointCount bytes;
 // lines the file lacks come back as empty cells.
 void ReadRowsFile();
+// The rows file's bytes as they stand (none when there is no such file), and putting them back
+// (a failure shows the message on row 25).
+std::optional<std::string> RowsFileBytes();
+void PutRowsFileBack(const std::optional<std::string>& bytes);
 
 // ---- The editor's blocks
 

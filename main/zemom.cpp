@@ -4,6 +4,7 @@
 #include "main/zemom.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "common/gen2_edit.h"
@@ -172,11 +173,21 @@ void DrawPicture(int code) {
 }
 
 // The file program's load ('0') or save ('1') screen; false when it did not run.
+// A load that broke off may have left the cells of another file in the rows file while the
+// record still describes the data in hand: unless the file program ends normally, the rows file
+// is put back as it was.
+bool RunFileProgram(const std::string& command) {
+  const std::optional<std::string> rows = RowsFileBytes();
+  if (RunChild(command)) return true;
+  PutRowsFileBack(rows);
+  return false;
+}
+
 bool RunFileScreen(char mode) {
   const std::string command = FileProgramCommand(mode);
   if (!CommandAllowed(command) || !WriteStateFile()) return false;
   ClearForFileScreen();
-  if (!RunChild(command)) return false;
+  if (!RunFileProgram(command)) return false;
   ReadStateBack();
   return true;
 }
@@ -216,7 +227,7 @@ void SaveThenNewData(int code) {
 void LoadStartFile() {
   const std::string command = FileProgramCommand('2');
   if (!CommandAllowed(command) || !WriteStateFile()) return ReturnToUser();
-  if (!RunChild(command)) return ReturnToUser();
+  if (!RunFileProgram(command)) return ReturnToUser();
   ReadStateBack();
   const bool loaded = conditionRecord.screenContent == 6;
   if (loaded) gridStale = true;

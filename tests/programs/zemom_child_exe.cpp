@@ -6,7 +6,7 @@
 // call separated by ";", the last group serving every later call) and writes the
 // exchange files back as the real child would: the state file (all but the print program) and,
 // for the drawing programs, the values file. "end=5" then ends it with status 5 and "kill=9"
-// makes it die of signal 9 after its writes.
+// makes it die of signal 9 after its writes; "rows=TEXT" writes a rows file of that one line.
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +16,7 @@
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
 
@@ -70,6 +71,12 @@ int killSignal = 0;
 void Apply(const std::string& name, const std::string& value, ConditionRecord& r) {
   const int n = std::atoi(value.c_str());
   if (name == "end") endStatus = n;
+  if (name == "rows") {
+    // A load's first write: the cells of another file.
+    const int file = pc98::OpenFile("B:\\~zemo_m.$$$", pc98::FileMode::kOutput);
+    pc98::PrintText(file, "\"" + value + "\"\r\n");
+    pc98::CloseFile(file);
+  }
   if (name == "kill") killSignal = n;
   if (name == "rc") r.requestCode = static_cast<int16_t>(n);
   if (name == "sc") r.screenContent = static_cast<int16_t>(n);

@@ -138,5 +138,32 @@ TEST(FailedWrite, ValuesFileIsWrittenAgainAfterADrawingEndedAbnormally) {
   EXPECT_EQ(editor_scenario::ValuesFile(loop.run, 3, 3), kFilledCorners);
 }
 
+// A load that broke off after its first write: the rows file comes back as it was, so editing
+// goes on over the cells typed so far.
+TEST(AbnormalFileProgram, PutsTheRowsFileBack) {
+  for (const char* end : {"end=4", "kill=9"}) {
+    SCOPED_TRACE(end);
+    LoopRun loop;
+    loop.AddChild("zemof", std::string("rows=JUNK,") + end);
+    const std::string script =
+        std::string(kThreeByThree) + kCorners + "{F6}{SNAP message}{WAIT 2500}{SNAP editor}";
+    EXPECT_EQ(loop.Start(script, {"-X"}), kScriptEnded);
+    EXPECT_TRUE(RowHas(loop, "message", 25, Utf8(u8"ZEMOF.EXEが異常終了しました")));
+    EXPECT_TRUE(RowHas(loop, "editor", 1, Utf8(u8"ぜもらくⅡ＿データ更新")));
+    EXPECT_EQ(loop.run.SnapRow("editor", 6).substr(0, 24), "  20   7         9");
+    const auto rows = editor_scenario::RowsFile(loop.run);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3], "\"7         9    \"");
+  }
+}
+
+TEST(AbnormalFileProgram, RemovesARowsFileThatWasNotThereBefore) {
+  LoopRun loop;
+  loop.AddChild("zemof", "rows=JUNK,end=4");
+  EXPECT_EQ(loop.Start("{RIGHT}{RET}{WAIT 2500}"), kScriptEnded);
+  EXPECT_EQ(loop.Children().size(), 1u);
+  EXPECT_FALSE(loop.run.Exists(editor_scenario::kRowsFile));
+}
+
 }  // namespace
 }  // namespace zemo
