@@ -172,7 +172,6 @@ void DrawPicture(int code) {
   ShowMainMenu();
 }
 
-// The file program's load ('0') or save ('1') screen; false when it did not run.
 // A load that broke off may have left the cells of another file in the rows file while the
 // record still describes the data in hand: unless the file program ends normally, the rows file
 // is put back as it was.
@@ -183,6 +182,7 @@ bool RunFileProgram(const std::string& command) {
   return false;
 }
 
+// The file program's load ('0') or save ('1') screen; false when it did not run.
 bool RunFileScreen(char mode) {
   const std::string command = FileProgramCommand(mode);
   if (!CommandAllowed(command) || !WriteStateFile()) return false;

@@ -279,7 +279,7 @@ std::string ChooseTempDir(std::string_view temp, std::string_view tmp) {
 void InitDefaults(bool& skipTitle) {
   SetStartValues();
   tempDir = ChooseTempDir(pc98::Environ("TEMP"), pc98::Environ("TMP"));
-  // A text that lost characters on its way in (none of Shift-JIS) still counts as given, even
+  // A text that lost characters with no Shift-JIS form on its way in still counts as given, even
   // when nothing of it is left.
   bool given = false;
   const auto take = [&](const std::string& text, bool lostCharacters) {
