@@ -58,7 +58,6 @@ const char kQuitPromptUnsaved[] =
 const char kNewDataPromptUnsaved[] =
     "データが保存されていません。実行しますか (Y:実行 N:中止 S:保存後実行)?　N";
 const char kNewDataName[] = "NEW_FILE.ZE2";
-const char kTablePrintNotReady[] = "データ表の印刷はまだ使えません ......";
 
 int PointsX() {
   return conditionRecord.xPointCount;
@@ -333,7 +332,7 @@ void PrintTableAndGoOn(const std::string& key) {
   if (!CheckCornersAndSaveRows(key)) return;
   if (editor.rowsChanged) ComputeStatistics();
   pc98::SetMinuteEvent(false);
-  ShowMessage(kTablePrintNotReady, colourTable[4]);
+  zemo::PrintDataTable();
 }
 
 bool LeaveOrQuit(const std::string& key) {

@@ -70,6 +70,7 @@ class GridTest : public ::testing::Test {
       return dir;
     }();
     setenv("PC98_DRIVE_B", exchange.c_str(), 1);
+    setenv("PC98_PRINTER", (exchange + ".prn").c_str(), 1);
     pc98::InitDos("");
     exchangeDir() = exchange;
   }

@@ -1,0 +1,138 @@
+// What the print program's tests share: a printer file of their own, a grid in the exchange
+// arrays, the expected text lines built from columns, and the stream read back.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/gen_zemo.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/text.h"
+
+namespace zemop_test {
+
+inline const std::string kEsc = "\x1b";
+
+// A printed line: each text from its column (1-based) on, blanks between, then CR LF.
+inline std::string Line(std::initializer_list<std::pair<int, std::string>> items) {
+  std::string line;
+  for (const auto& [column, text] : items) {
+    if (static_cast<int>(line.size()) < column - 1) line.append(column - 1 - line.size(), ' ');
+    line += text;
+  }
+  return line + "\r\n";
+}
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static std::string dir = [] {
+      std::string d = (std::filesystem::temp_directory_path() / "zemop-XXXXXX").string();
+      if (!mkdtemp(d.data())) std::abort();
+      return d;
+    }();
+    directory() = dir;
+    setenv("PC98_DRIVE_B", dir.c_str(), 1);
+    pc98::InitDos("");
+  }
+
+  void SetUp() override {
+    pc98::ClosePrinter();
+    UsePrinterFile();
+    std::filesystem::remove(PrinterFile());
+    pc98::SetPrinterWidth(80);
+    pc98::FlushKeys();
+    pc98::SetScrollWindow(1, 25);
+    pc98::ClearScreen();
+    pc98::SelectGraphicsMode();
+    pc98::SetActivePage(0);
+    pc98::ClearGraphics();
+    conditionRecord = ConditionRecord{};
+    colourTable = {15, 3, 7, 2, 5, 2, 3, 1, 11, 11, 9, 10, 6};
+    errorFlag = 0;
+    errorCode = 0;
+  }
+
+  void TearDown() override {
+    pc98::ClosePrinter();
+    setenv("PC98_PRINTER", PrinterFile().c_str(), 1);
+  }
+
+  static std::string& directory() {
+    static std::string dir;
+    return dir;
+  }
+  static std::string PrinterFile() { return directory() + "/printer.out"; }
+  static void UsePrinterFile() { setenv("PC98_PRINTER", PrinterFile().c_str(), 1); }
+
+  // A row of the text screen as bytes.
+  static std::string RowText(int row) {
+    std::string out;
+    for (int c = 1; c <= pc98::kColumns; ++c) {
+      out.push_back(static_cast<char>(pc98::ReadCell(row, c).byte));
+    }
+    return out;
+  }
+
+  // The stream so far.
+  static std::string Printed() {
+    pc98::ClosePrinter();
+    std::ifstream in(PrinterFile(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Points at the given coordinates with values z(i, j) as the filled grid, the means of both
+  // rows of the mean arrays and the grid's statistics.
+  template <class Z>
+  static void MakeGrid(const std::vector<float>& xs, const std::vector<float>& ys, Z z) {
+    ConditionRecord& r = conditionRecord;
+    const int nx = static_cast<int>(xs.size());
+    const int ny = static_cast<int>(ys.size());
+    r.xPointCount = static_cast<int16_t>(nx);
+    r.yPointCount = static_cast<int16_t>(ny);
+    xCoord.Resize(1, nx);
+    yCoord.Resize(1, ny);
+    columnMean.Resize(1, nx);
+    rowMean.Resize(1, ny);
+    gridValue.Resize(nx, ny);
+    for (int i = 1; i <= nx; ++i) xCoord(0, i) = xs[i - 1];
+    for (int j = 1; j <= ny; ++j) yCoord(0, j) = ys[j - 1];
+    double all = 0;
+    r.gridMin = 1e30f;
+    r.gridMax = -1e30f;
+    for (int i = 1; i <= nx; ++i) {
+      for (int j = 1; j <= ny; ++j) {
+        gridValue(i, j) = z(i, j);
+        all += z(i, j);
+        r.gridMin = std::min(r.gridMin, gridValue(i, j));
+        r.gridMax = std::max(r.gridMax, gridValue(i, j));
+      }
+    }
+    for (int i = 1; i <= nx; ++i) {
+      double sum = 0;
+      for (int j = 1; j <= ny; ++j) sum += gridValue(i, j);
+      columnMean(0, i) = columnMean(1, i) = static_cast<float>(sum / ny);
+    }
+    for (int j = 1; j <= ny; ++j) {
+      double sum = 0;
+      for (int i = 1; i <= nx; ++i) sum += gridValue(i, j);
+      rowMean(0, j) = rowMean(1, j) = static_cast<float>(sum / nx);
+    }
+    r.gridMean = r.enteredMean = static_cast<float>(all / (nx * ny));
+  }
+};
+
+}  // namespace zemop_test
