@@ -332,7 +332,7 @@ void PrintTableAndGoOn(const std::string& key) {
   if (!CheckCornersAndSaveRows(key)) return;
   if (editor.rowsChanged) ComputeStatistics();
   pc98::SetMinuteEvent(false);
-  zemo::PrintDataTable();
+  PrintDataTable();
 }
 
 bool LeaveOrQuit(const std::string& key) {

@@ -109,11 +109,9 @@ void RecomputeFullStatistics();
 
 // ---- Data-table print
 
-namespace zemo {
 // Prints the entered cells, their means and statistics on the printer of printerType; a printer
 // that is not installed or a print that did not complete is reported on row 25.
 void PrintDataTable();
-}  // namespace zemo
 
 // ---- Coordinate dialogs
 

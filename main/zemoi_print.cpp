@@ -1,8 +1,9 @@
 // The grid editor's data-table print: the entered cells with their means and statistics.
 #include <string>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
 #include "main/zemoi.h"
 #include "main/zemoi_table.h"
 #include "platform/printer.h"

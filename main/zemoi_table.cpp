@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_line.h"
+#include "common/gen2_number.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
 #include "platform/printer.h"
 
 namespace zemo {

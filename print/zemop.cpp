@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
 #include "main/zemoc2_palette.h"
 #include "main/zemoi_table.h"
+#include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/printer.h"
 #include "platform/program.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/gen_zemo.h"
-#include "platform/keyboard.h"
+#include "common/gen_zemo_record.h"
+#include "platform/clock.h"
 
 namespace zemo {
 

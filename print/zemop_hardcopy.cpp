@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
 #include "main/zemoi_table.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

@@ -1,9 +1,13 @@
 // The grid editor's data-table print: the stream of each printer family, the empty entries of
 // the cells and means not entered, and a printer that is not there.
+#include "common/gen2_number.h"
+#include "common/gen_zemo_trap.h"
 #include "main/zemoi_table.h"
+#include "platform/beep.h"
 #include "platform/printer.h"
 #include "tests/main/zemoi_fixture.h"
 
+namespace zemo {
 namespace zemoi_test {
 namespace {
 
@@ -64,7 +68,7 @@ TEST_P(TablePrintPerType, EnteredCellsBetweenTheControlSequences) {
   const FamilyCase& c = GetParam();
   CornerGrid();
   conditionRecord.printerType = static_cast<int16_t>(c.type);
-  zemo::PrintDataTable();
+  PrintDataTable();
   const int l = c.left;
   const std::string mark = "  ･   ";
   const std::string stats =
@@ -104,7 +108,7 @@ TEST_F(TablePrint, LongCellValuesFollowTheTabRule) {
   MakeGrid({{"12345", "-9999", "3"}, {"7", "8", "9"}}, {0.00012345f, 1, 2});
   ComputeStatistics();
   conditionRecord.printerType = 1;
-  zemo::PrintDataTable();
+  PrintDataTable();
   const std::string stream = Printed();
   // " .000123" from column 59 runs past column 65: the next header entry starts a new line.
   EXPECT_NE(stream.find(Line({{53, "Y`\xA4X"}, {59, " .000123"}}) +
@@ -120,7 +124,7 @@ TEST_F(TablePrint, MissingPrinterGivesTheMessageOnly) {
   CornerGrid();
   setenv("PC98_PRINTER", (exchangeDir() + "/no such folder/printer.out").c_str(), 1);
   const uint32_t beeps = pc98::BeepCount();
-  zemo::PrintDataTable();
+  PrintDataTable();
   EXPECT_EQ(errorFlag, -1);
   EXPECT_EQ(errorCode, pc98::kDeviceUnavailable);
   EXPECT_EQ(pc98::BeepCount() - beeps, 2u);
@@ -129,9 +133,10 @@ TEST_F(TablePrint, MissingPrinterGivesTheMessageOnly) {
 
 TEST_F(TablePrint, StatusStaysOnRow25WhileItPrints) {
   CornerGrid();
-  zemo::PrintDataTable();
+  PrintDataTable();
   EXPECT_NE(ScreenRow(25).find("---  印刷中([ESC]で中止)  ---"), std::string::npos);
 }
 
 }  // namespace
 }  // namespace zemoi_test
+}  // namespace zemo

@@ -13,13 +13,17 @@
 #include <utility>
 #include <vector>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
+#include "platform/beep.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/text.h"
 
+namespace zemo {
 namespace zemop_test {
 
 inline const std::string kEsc = "\x1b";
@@ -136,3 +140,4 @@ class PrinterTest : public ::testing::Test {
 };
 
 }  // namespace zemop_test
+}  // namespace zemo
