@@ -19,6 +19,17 @@ enum PrinterType : int {
   kEscPColour = 5,
 };
 
+// The bits of printFlags.
+enum PrintFlag : int {
+  kPrintFileName = 1,
+  kPrintDate = 2,
+  kPrintAlways = 4,  // set by the print dialog; nothing tests it
+  kPrintReduced = 8,
+  kPrintComments = 16,
+  kPrintTable = 32,
+  kPrintTwoThirds = 128,
+};
+
 // The printer families the control sequences tell apart: a colour printer speaks as its
 // family's monochrome one; a type outside 1 to 5 is taken for PC-PR201.
 PrinterType PrinterFamily(int printerType);

@@ -10,9 +10,11 @@
 #include "common/gen2_edit.h"
 #include "common/gen2_line.h"
 #include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
 #include "main/zemoc2_palette.h"
+#include "main/zemoc_print.h"
 #include "main/zemoi.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -169,6 +171,26 @@ void DrawPicture(int code) {
   ReadValuesBack();
   conditionRecord.screenContent = static_cast<int16_t>(code - 10);
   ApplyScreenPalette();
+  ShowMainMenu();
+}
+
+// 10: the print dialog, and the print program when it was executed. The print program reads
+// the values file, which data loaded since the last recompute have not reached yet.
+void RunPrint() {
+  EditPrintConditions();
+  if (dialogCancelled == 0 && CommandAllowed(PrintProgramCommand())) {
+    if (!RefreshStaleGrid()) {
+      conditionRecord.requestCode = 2;
+      return;
+    }
+    FullTextWindow();
+    pc98::ClearScreen();
+    if (WriteStateFile()) RunChild(PrintProgramCommand());
+    ApplyScreenPalette();
+  }
+  pc98::ClearScreen();
+  DrawTitleBar(conditionRecord.screenContent, conditionRecord.dataName, colourTable[0],
+               colourTable[1]);
   ShowMainMenu();
 }
 
@@ -366,8 +388,11 @@ void RunRequest(int code) {
     case 9:
       RunCommandShell();
       break;
+    case 10:
+      RunPrint();
+      break;
     default:
-      // The condition dialogs (3, 4, 5, 8), the print dialog (10) and the colour change (24, 25).
+      // The condition dialogs (3, 4, 5, 8) and the colour change (24, 25).
       ShowUnavailable(code);
       break;
   }

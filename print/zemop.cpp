@@ -135,13 +135,6 @@ void PrintJob() {
 }
 
 void RunPrintProgram() {
-  colourTable = ColourTable{};
-  gridValue = RealArray();
-  xCoord = RealArray();
-  yCoord = RealArray();
-  columnMean = RealArray();
-  rowMean = RealArray();
-
   pc98::SelectGraphicsMode();
   pc98::SetActivePage(0);
   pc98::SetCursorVisible(false);

@@ -12,17 +12,6 @@
 
 namespace zemo {
 
-// The bits of printFlags.
-enum PrintFlag : int {
-  kPrintFileName = 1,
-  kPrintDate = 2,
-  kPrintAlways = 4,
-  kPrintReduced = 8,
-  kPrintComments = 16,
-  kPrintTable = 32,
-  kPrintTwoThirds = 128,
-};
-
 // The program's start: the palette while it prints, the exchange files, the run.
 void RunPrintProgram();
 // The whole run: reset, text mode, heading, table, figure, comment lines, end.

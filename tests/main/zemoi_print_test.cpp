@@ -6,6 +6,7 @@
 #include "platform/beep.h"
 #include "platform/printer.h"
 #include "tests/main/zemoi_fixture.h"
+#include "tests/print/printed_lines.h"
 
 namespace zemo {
 namespace zemoi_test {
@@ -13,15 +14,7 @@ namespace {
 
 const std::string kEscape = "\x1b";
 
-// Each text from its column (1-based) on, blanks between, then CR LF.
-std::string Line(std::initializer_list<std::pair<int, std::string>> items) {
-  std::string line;
-  for (const auto& [column, text] : items) {
-    if (static_cast<int>(line.size()) < column - 1) line.append(column - 1 - line.size(), ' ');
-    line += text;
-  }
-  return line + "\r\n";
-}
+using printed_lines::Line;
 
 class TablePrint : public GridTest {
  protected:
@@ -35,13 +28,7 @@ class TablePrint : public GridTest {
     setenv("PC98_PRINTER", PrinterFile().c_str(), 1);
   }
   static std::string PrinterFile() { return exchangeDir() + ".prn"; }
-  static std::string Printed() {
-    pc98::ClosePrinter();
-    std::ifstream in(PrinterFile(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Printed() { return printed_lines::PrinterStream(PrinterFile()); }
   // 3 by 3 points with the corners entered and the middle row empty.
   static void CornerGrid() {
     MakeGrid({{"1", "", "3"}, {"", "", ""}, {"7", "", "9"}});

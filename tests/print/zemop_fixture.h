@@ -22,21 +22,14 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/text.h"
+#include "tests/print/printed_lines.h"
 
 namespace zemo {
 namespace zemop_test {
 
 inline const std::string kEsc = "\x1b";
 
-// A printed line: each text from its column (1-based) on, blanks between, then CR LF.
-inline std::string Line(std::initializer_list<std::pair<int, std::string>> items) {
-  std::string line;
-  for (const auto& [column, text] : items) {
-    if (static_cast<int>(line.size()) < column - 1) line.append(column - 1 - line.size(), ' ');
-    line += text;
-  }
-  return line + "\r\n";
-}
+using printed_lines::Line;
 
 class PrinterTest : public ::testing::Test {
  protected:
@@ -90,13 +83,7 @@ class PrinterTest : public ::testing::Test {
   }
 
   // The stream so far.
-  static std::string Printed() {
-    pc98::ClosePrinter();
-    std::ifstream in(PrinterFile(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Printed() { return printed_lines::PrinterStream(PrinterFile()); }
 
   // Points at the given coordinates with values z(i, j) as the filled grid, the means of both
   // rows of the mean arrays and the grid's statistics.

@@ -72,7 +72,9 @@ const MenuCase kMenuCases[] = {
     {"LLoads", "sc=4", u8"l", {kLoadScreen}},
     {"KanaToSaves", "sc=4", u8"ﾄ", {kSaveScreen + "7"}},
     {"ShiftF7SavesThenQuits", "sc=4,us=-1", u8"{S-F7}", {kSaveScreen + "17"}},
-    {"PPrints", "sc=4", u8"p{SNAP m}", {}, u8"[要求10]"},
+    {"PPrintsAfterTheDialog", "sc=4", u8"p{F1}", {"zemop B:\\ rc=10"}},
+    {"PDialogStoredWithoutPrinting", "sc=4", u8"p{F5}{F7}", {kSaveScreen + "7"}},
+    {"PDialogCancelled", "sc=4", u8"ｾ{ESC}{F7}", {kSaveScreen + "7"}},
     {"UnusedKeysIgnored", "sc=4", u8"{S-F6}{S-F9}{S-F10}X{HELP}{F7}", {kSaveScreen + "7"}},
     {"NewDataUnsavedNKeepsTheMenu",
      "sc=4,us=-1",
@@ -110,6 +112,7 @@ TEST_P(MainMenuKeys, GiveTheirRequest) {
   loop.AddChild("zemof", std::string("rc=7,") + kSomeData + c.screen);
   loop.AddChild("zemos");
   loop.AddChild("zemod");
+  loop.AddChild("zemop");
   EXPECT_EQ(loop.Start(kLoadFromTitle + Utf8(c.keys)), c.status);
   ExpectCallsAfterLoad(loop, c.calls);
   if (c.row25) {

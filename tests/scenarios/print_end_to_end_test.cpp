@@ -1,0 +1,242 @@
+// Printing as a user does it: a colour map or a contour map drawn from the grid editor, then P in
+// the main menu, the print dialog executed with f･1, and the real print program. The figure bands
+// of the printer stream are decoded back into dots and compared with the screen's rectangle.
+// The data table is printed from the editor with f･10.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/print/printed_lines.h"
+#include "tests/scenarios/main_scenario.h"
+
+namespace zemo {
+namespace {
+
+using main_scenario::kScriptEnded;
+using main_scenario::ReadState;
+using main_scenario::Utf8;
+using printed_lines::Line;
+
+const std::string kEsc = "\x1b";
+
+// Title screen: new data; X 5 points and Y 4 points at 0, 10, 20, ... ; then the cells row by
+// row, each ended by RETURN.
+std::string NewFiveByFour() {
+  std::string keys = "{RET}5{RET}{RET}{RET}{F1}4{F1}";
+  const int values[] = {10, 20, 30, 20, 10, 20, 45, 60, 40, 20,
+                        25, 50, 70, 45, 25, 10, 30, 40, 30, 15};
+  for (int v : values) keys += std::to_string(v) + "{RET}";
+  return keys;
+}
+
+// The dots of a copy, one image per pass: rows from the frame's top on, columns from its left.
+using Dots = std::vector<std::vector<bool>>;
+
+struct DecodedCopy {
+  int columns = 0;
+  std::map<std::string, Dots> passes;  // by colour selection; "" for the black copy
+  bool ended = false;                  // the end sequence closed the copy
+};
+
+// Reads bands of a dot-matrix copy: an optional colour selection of 3 bytes, the band header,
+// the data bytes, and CR with LF, or CR alone between the passes of a colour band.
+DecodedCopy DecodeBands(const std::string& s, size_t at, bool escP) {
+  DecodedCopy copy;
+  const int height = escP ? 24 : 8;
+  const int bytes = height / 8;
+  int band = 0;
+  const std::string end = escP ? kEsc + "2" + kEsc + "l\x01" : kEsc + "M" + kEsc + "A";
+  while (at < s.size()) {
+    if (s.compare(at, end.size(), end) == 0) {
+      copy.ended = true;
+      break;
+    }
+    std::string selection;
+    if (s[at] == '\x1b' && (s[at + 1] == 'C' || s[at + 1] == 'r')) {
+      selection = s.substr(at, 3);
+      at += 3;
+    }
+    int n = 0;
+    if (escP) {
+      EXPECT_EQ(s.substr(at, 3), kEsc + "*\x27") << "band header at " << at;
+      n = static_cast<unsigned char>(s[at + 3]) + 256 * static_cast<unsigned char>(s[at + 4]);
+      at += 5;
+    } else {
+      EXPECT_EQ(s.substr(at, 2), kEsc + "S") << "band header at " << at;
+      n = std::stoi(s.substr(at + 2, 4));
+      at += 6;
+    }
+    copy.columns = n;
+    Dots& dots = copy.passes[selection];
+    dots.resize(static_cast<size_t>(height) * (band + 1), std::vector<bool>(n));
+    for (int c = 0; c < n; ++c) {
+      for (int b = 0; b < bytes; ++b) {
+        const auto byte = static_cast<unsigned char>(s[at + c * bytes + b]);
+        for (int bit = 0; bit < 8; ++bit) {
+          const bool on = escP ? (byte & (0x80 >> bit)) : (byte & (1 << bit));
+          dots[band * height + b * 8 + bit][c] = on;
+        }
+      }
+    }
+    at += static_cast<size_t>(n) * bytes;
+    if (s.compare(at, 2, "\r\n") == 0) {
+      at += 2;
+      ++band;
+    } else {
+      EXPECT_EQ(s[at], '\r');
+      ++at;
+      if (s[at] == '\n') {
+        ++at;
+        ++band;
+      }
+    }
+  }
+  return copy;
+}
+
+// Compares a pass with the screen's dots under the copy: ink(index) tells which dots print.
+void ExpectPassMatchesScreen(const Dots& dots, const harness::Picture& screen, int x0, int y0,
+                             const std::function<bool(int)>& ink, const std::string& what) {
+  int mismatches = 0;
+  int inked = 0;
+  for (size_t r = 0; r < dots.size(); ++r) {
+    for (size_t c = 0; c < dots[r].size(); ++c) {
+      const int x = x0 + static_cast<int>(c);
+      const int y = y0 + static_cast<int>(r);
+      const bool expected = x < 640 && y < 400 && ink(static_cast<int>(screen.At(x, y)));
+      inked += dots[r][c];
+      if (dots[r][c] != expected && ++mismatches <= 5) {
+        ADD_FAILURE() << what << ": dot (" << x << ", " << y << ") printed " << dots[r][c]
+                      << ", screen index " << screen.At(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << what;
+  EXPECT_GT(inked, 100) << what << ": the copy holds the picture";
+}
+
+struct FigureCase {
+  const char* name;
+  const char* drawKey;     // in the grid editor
+  const char* dialogKeys;  // in the print dialog, before f･1
+  bool escP;
+  std::map<std::string, std::string> passLists;  // selection: colour codes it inks ("" black)
+};
+
+void PrintTo(const FigureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PrintFromMainMenu : public ::testing::TestWithParam<FigureCase> {};
+
+TEST_P(PrintFromMainMenu, FigureBandsHoldTheScreensRectangle) {
+  const FigureCase& c = GetParam();
+  harness::Run run;
+  const std::string script = NewFiveByFour() + c.drawKey + "{SNAP picture}p{SNAP dialog}" +
+                             c.dialogKeys + "{F1}{SNAP after}";
+  ASSERT_EQ(run.Start("zemo2", script, {"-"}), kScriptEnded);
+
+  EXPECT_NE(run.SnapRow("dialog", 11).find(Utf8(u8" 印刷条件設定 ")), std::string::npos)
+      << run.SnapText("dialog");
+  EXPECT_NE(run.SnapRow("after", 25).find(Utf8(u8"P:印刷")), std::string::npos)
+      << "back in the main menu";
+
+  const ConditionRecord r = ReadState(run).record;
+  const int x0 = static_cast<int>(r.printFrameX);
+  const int y0 = static_cast<int>(r.printFrameY);
+  const int width = static_cast<int>(r.printFrameWidth);
+  const int height = static_cast<int>(r.printFrameHeight);
+  const harness::Picture screen = run.SnapGraphics("picture");
+  ASSERT_EQ(screen.width, 640);
+
+  const std::string stream = run.Printer();
+  const std::string setUp = c.escP ? kEsc + "l" : kEsc + "N" + kEsc + "!" + kEsc + "T16";
+  const size_t start = stream.find(setUp);
+  ASSERT_NE(start, std::string::npos);
+  const DecodedCopy copy = DecodeBands(stream, start + (c.escP ? 5 : 15), c.escP);
+  EXPECT_TRUE(copy.ended);
+  EXPECT_EQ(copy.columns, width + 1);
+  const std::string mapColours = Utf8(u8"W") + std::string(r.mapColours);
+  ASSERT_EQ(copy.passes.size(), c.passLists.size());
+  for (const auto& [selection, codes] : c.passLists) {
+    ASSERT_TRUE(copy.passes.count(selection)) << "pass " << selection;
+    const Dots& dots = copy.passes.at(selection);
+    EXPECT_GE(static_cast<int>(dots.size()), height + 1);
+    EXPECT_LT(static_cast<int>(dots.size()), height + 1 + (c.escP ? 24 : 8));
+    const bool colourMap = r.screenContent == 4;
+    ExpectPassMatchesScreen(
+        dots, screen, x0, y0,
+        [&](int index) {
+          if (index > 7) return codes.empty() || codes == "8-15";
+          if (codes == "8-15" || !colourMap) return false;
+          const char code = mapColours[index];
+          return codes.empty() ? code == '0' : codes.find(code) != std::string::npos;
+        },
+        std::string(c.name) + " pass " + selection);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PrintFromMainMenu,
+    ::testing::Values(
+        // The default printer PC-PR201: entries 8 to 15 in black.
+        FigureCase{"ColourMapOnPcPr201", "{S-F4}", "", false, {{"", ""}}},
+        FigureCase{"ContourMapOnPcPr201", "{S-F3}", "", false, {{"", ""}}},
+        // ESC/P: the figure size becomes 1/2 as the printer changes; 24-dot bands.
+        FigureCase{"ContourMapOnEscP", "{S-F3}", "2", true, {{"", ""}}},
+        FigureCase{"ColourMapOnPcPr201Colour",
+                   "{S-F4}",
+                   "4",
+                   false,
+                   {{kEsc + "C3", "02468ACE"},
+                    {kEsc + "C6", "014589CD"},
+                    {kEsc + "C5", "012389AB"},
+                    {kEsc + "C0", "8-15"}}},
+        FigureCase{"ColourMapOnEscPColour",
+                   "{S-F4}",
+                   "5",
+                   true,
+                   {{kEsc + "r3", "02468ACE"},
+                    {kEsc + "r6", "014589CD"},
+                    {kEsc + "r5", "012389AB"},
+                    {kEsc + "r0", "8-15"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrintFromEditor, DataTableOfTheEnteredCells) {
+  harness::Run run;
+  ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + "{F10}{SNAP editing}", {"-"}), kScriptEnded);
+  EXPECT_NE(run.SnapText("editing").find(Utf8(u8"新規入力")), std::string::npos)
+      << "still in the editor: " << run.SnapText("editing");
+  const std::string stream = run.Printer();
+  const std::string start = kEsc + "c1" + "\r\n" + kEsc + "N" + kEsc + "Q";
+  EXPECT_EQ(stream.substr(0, start.size()), start);
+  // Five columns: the table starts in column 68 - 15 - 6 = 47.
+  EXPECT_NE(stream.find(Line({{47, "(MODE = Input Value)"}})), std::string::npos) << stream;
+  EXPECT_NE(stream.find(Line({{47, "Y`\xA4X"},
+                              {53, " 0"},
+                              {59, " 10"},
+                              {65, " 20"},
+                              {71, " 30"},
+                              {77, " 40"},
+                              {83, " AVE"}})),
+            std::string::npos)
+      << stream;
+  EXPECT_NE(stream.find(Line({{47, " 0 "},
+                              {53, " 10 "},
+                              {59, " 20 "},
+                              {65, " 30 "},
+                              {71, " 20 "},
+                              {77, " 10 "},
+                              {83, " 18 "}})),
+            std::string::npos)
+      << stream;
+  const std::string end = "\r\n\r\n" + kEsc + "N" + kEsc + "c1";
+  ASSERT_GE(stream.size(), end.size());
+  EXPECT_EQ(stream.substr(stream.size() - end.size()), end);
+}
+
+}  // namespace
+}  // namespace zemo
