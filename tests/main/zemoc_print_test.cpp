@@ -41,7 +41,13 @@ class PrintDialog : public GridTest, public ::testing::WithParamInterface<Dialog
     conditionRecord.commentLine1 = "Title 1";
     conditionRecord.commentLine2 = "Title 2";
     conditionRecord.commentLine3 = "Title 3";
+    savedInsertMode_ = insertMode;
   }
+  // The dialog sets insert mode for the fields after it; the other tests expect their own.
+  void TearDown() override { insertMode = savedInsertMode_; }
+
+ private:
+  int savedInsertMode_ = kOverwriteMode;
 };
 
 TEST_P(PrintDialog, StoresWhatItsWayOutAsks) {
