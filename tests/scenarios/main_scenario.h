@@ -71,6 +71,16 @@ inline std::string NonBlankRows(const harness::Run& run) {
   return rows;
 }
 
+// Title screen: new data; X 5 points and Y 4 points at 0, 10, 20, ... ; then the cells row by
+// row, each ended by RETURN. The editor waits on the cell after the last one.
+inline std::string NewFiveByFour() {
+  std::string keys = "{RET}5{RET}{RET}{RET}{F1}4{F1}";
+  const int values[] = {10, 20, 30, 20, 10, 20, 45, 60, 40, 20,
+                        25, 50, 70, 45, 25, 10, 30, 40, 30, 15};
+  for (int v : values) keys += std::to_string(v) + "{RET}";
+  return keys;
+}
+
 // A run of a copy of zemo2 in <root>/bin, beside the stand-in children that a test adds.
 class LoopRun {
  public:

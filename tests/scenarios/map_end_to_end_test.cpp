@@ -14,18 +14,9 @@ namespace zemo {
 namespace {
 
 using main_scenario::kScriptEnded;
+using main_scenario::NewFiveByFour;
 using main_scenario::ReadState;
 using main_scenario::Utf8;
-
-// Title screen: new data; X 5 points and Y 4 points at 0, 10, 20, ... ; then the cells row by
-// row, each ended by RETURN.
-std::string NewFiveByFour() {
-  std::string keys = "{RET}5{RET}{RET}{RET}{F1}4{F1}";
-  const int values[] = {10, 20, 30, 20, 10, 20, 45, 60, 40, 20,
-                        25, 50, 70, 45, 25, 10, 30, 40, 30, 15};
-  for (int v : values) keys += std::to_string(v) + "{RET}";
-  return keys;
-}
 
 // 0xRRGGBB of a 12-bit palette value, as the snapshot's palette holds it.
 uint32_t Rgb(int grb) {

@@ -16,21 +16,12 @@ namespace zemo {
 namespace {
 
 using main_scenario::kScriptEnded;
+using main_scenario::NewFiveByFour;
 using main_scenario::ReadState;
 using main_scenario::Utf8;
 using printed_lines::Line;
 
 const std::string kEsc = "\x1b";
-
-// Title screen: new data; X 5 points and Y 4 points at 0, 10, 20, ... ; then the cells row by
-// row, each ended by RETURN.
-std::string NewFiveByFour() {
-  std::string keys = "{RET}5{RET}{RET}{RET}{F1}4{F1}";
-  const int values[] = {10, 20, 30, 20, 10, 20, 45, 60, 40, 20,
-                        25, 50, 70, 45, 25, 10, 30, 40, 30, 15};
-  for (int v : values) keys += std::to_string(v) + "{RET}";
-  return keys;
-}
 
 // The dots of a copy, one image per pass: rows from the frame's top on, columns from its left.
 using Dots = std::vector<std::vector<bool>>;
