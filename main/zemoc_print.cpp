@@ -142,8 +142,8 @@ PrintForm FormOfRecord() {
 
 void ShowForm(const PrintForm& form) {
   ShowSelection(kPrinterField, form.printer);
-  PrintAt(RowOf(kDataNameField), kFieldColumn, conditionRecord.dataName.Text().substr(0, 8),
-          colourTable[9]);
+  PrintAt(RowOf(kDataNameField), kFieldColumn,
+          FitText(RecordText(conditionRecord.dataName.Text().substr(0, 8)), 8), colourTable[9]);
   for (int field = kFileNameField; field <= kCommentFlagField; ++field) {
     ShowSelection(field, form.flags[field - kFileNameField]);
   }

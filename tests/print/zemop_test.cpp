@@ -2,6 +2,9 @@
 // blocks of the table with the tab rule, the comment lines, and the printers that fail.
 #include "print/zemop.h"
 
+#include <cstdio>
+
+#include "common/gen2_text.h"
 #include "main/zemoi_table.h"
 #include "tests/print/zemop_fixture.h"
 
@@ -117,6 +120,60 @@ TEST_P(PrintRunPerType, WithoutTableAndCommentsSendsHeadingFigureEnd) {
   conditionRecord.printFlags = 4;
   PrintJob();
   EXPECT_EQ(Printed(), c.reset + c.textMode + Line({{41, ""}}) + "\r\n" + c.figure + c.end);
+}
+
+// The figure of an empty frame at (0, 0) at each figure size of the flags.
+std::string FigureOf(int type, int flags) {
+  const bool reduced = flags & kPrintReduced;
+  if (type == 3) {
+    if (reduced) {
+      return kEsc + "[26`" + kEsc + "[78;1;240&u" + kEsc + "[78;78.r" + std::string(78, '\0') +
+             kEsc + "[1`" + kEsc + "[2e";
+    }
+    if (flags & kPrintTwoThirds) {
+      return kEsc + "[13`" + kEsc + "[78;1;120&u" + kEsc + "[78;78.r" + std::string(78, '\0') +
+             kEsc + "[1`" + kEsc + "[2e";
+    }
+    return kLipsFigure;
+  }
+  if (type == 2 || type == 5) return kEscPFigure;
+  if (!reduced) return kPcPr201Figure;
+  return kEsc + "N" + kEsc + "!" + kEsc + "T16" + kEsc + "D" + kEsc + "L039" + kEsc + "I0001" +
+         std::string(2, '\0') + "\r\n" + kEsc + "M" + kEsc + "A" + kEsc + "L000";
+}
+
+// Every printer type with every combination of the flags the run looks at: the steps each asks
+// for, in the run's order, and nothing else.
+TEST_P(PrintRunPerType, EveryCombinationOfTheFlags) {
+  const TypeCase& c = GetParam();
+  const int bits[] = {kPrintFileName, kPrintDate,  kPrintReduced,
+                      kPrintComments, kPrintTable, kPrintTwoThirds};
+  const pc98::DateTime now = pc98::Now();
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", now.year, now.month, now.day);
+  for (int combination = 0; combination < 64; ++combination) {
+    SetUp();
+    SmallGrid();
+    Comments();
+    int flags = kPrintAlways;
+    for (int k = 0; k < 6; ++k) {
+      if (combination & (1 << k)) flags |= bits[k];
+    }
+    conditionRecord.printerType = static_cast<int16_t>(c.type);
+    conditionRecord.printFlags = static_cast<int16_t>(flags);
+    conditionRecord.dataName = "NEW_FILE.ZE2";
+    PrintJob();
+    std::string heading;
+    if (flags & kPrintFileName) heading = "File Name = NEW_FILE.ZE2     ";
+    if (flags & kPrintDate) heading += date;
+    const int column = static_cast<int>(RoundHalfEven(41 - heading.size() / 2.0));
+    std::string expected = c.reset + c.textMode + Line({{column, heading}}) + "\r\n";
+    if (flags & kPrintTable) expected += c.pitchOn + Table(c.left) + c.pitchOff;
+    expected += FigureOf(c.type, flags);
+    if (flags & kPrintComments) expected += CommentLines();
+    expected += c.end;
+    EXPECT_EQ(Printed(), expected) << "flags " << flags;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, PrintRunPerType, ::testing::ValuesIn(kTypeCases),

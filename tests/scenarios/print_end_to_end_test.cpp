@@ -196,6 +196,69 @@ INSTANTIATE_TEST_SUITE_P(
                     {kEsc + "r0", "8-15"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// LIPS copies whole rows, bytes 1 to 78 of each (dots 8 to 631), from plane E000h ORed with the
+// second plane: A800h for this colour map, whose second colour "2" stands after its first "1".
+TEST(PrintFromMainMenuOnLips, RowsHoldThePlanesOfTheFramesRows) {
+  harness::Run run;
+  ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + "{S-F4}{SNAP picture}p3{F1}{SNAP after}", {"-"}),
+            kScriptEnded);
+  const ConditionRecord r = ReadState(run).record;
+  const int y0 = static_cast<int>(r.printFrameY);
+  const int rows = static_cast<int>(r.printFrameHeight) + 1;
+  const harness::Picture screen = run.SnapGraphics("picture");
+  const std::string stream = run.Printer();
+  const std::string start = kEsc + "[0`" + kEsc + "[78;" + std::to_string(rows) + ";80&u";
+  size_t at = stream.find(start);
+  ASSERT_NE(at, std::string::npos);
+  at += start.size();
+  const std::string rowHeader = kEsc + "[78;78.r";
+  int mismatches = 0;
+  int inked = 0;
+  for (int k = 0; k < rows; ++k) {
+    ASSERT_EQ(stream.substr(at, rowHeader.size()), rowHeader) << "row " << k;
+    at += rowHeader.size();
+    for (int dot = 0; dot < 78 * 8; ++dot) {
+      const bool printed = static_cast<unsigned char>(stream[at + dot / 8]) & (0x80 >> dot % 8);
+      const int index = static_cast<int>(screen.At(8 + dot, y0 + k));
+      inked += printed;
+      if (printed != ((index & 8) || (index & 1)) && ++mismatches <= 5) {
+        ADD_FAILURE() << "dot (" << 8 + dot << ", " << y0 + k << ") index " << index;
+      }
+    }
+    at += 78;
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(inked, 1000);
+  EXPECT_EQ(stream.substr(at, 4), kEsc + "[1`");
+}
+
+// ESC at the first band: the copy stops at once and the end sequences still go out.
+TEST(PrintFromMainMenu, EscStopsTheCopyAndTheEndSequenceFollows) {
+  harness::Run run;
+  ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + "{S-F4}p{F1}{CHECK {ESC}}{SNAP after}", {"-"}),
+            kScriptEnded);
+  const std::string stream = run.Printer();
+  const std::string setUp = kEsc + "N" + kEsc + "!" + kEsc + "T16" + kEsc + "D" + kEsc + "L";
+  const size_t at = stream.find(setUp);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(stream.substr(at + setUp.size() + 3),
+            kEsc + "M" + kEsc + "A" + kEsc + "L000" + kEsc + "c1");
+  EXPECT_NE(run.SnapRow("after", 25).find(Utf8(u8"P:印刷")), std::string::npos);
+}
+
+// A printer that cannot be opened: the print program's message, nothing printed, the main menu.
+TEST(PrintFromMainMenu, MissingPrinterGivesTheMessage) {
+  harness::Run run;
+  run.SetEnv("PC98_PRINTER", run.root() + "/no such folder/printer.out");
+  ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + "{S-F4}p{F1}{SNAP message}{WAIT 3000}{SNAP after}",
+                      {"-"}),
+            kScriptEnded);
+  EXPECT_NE(run.SnapRow("message", 25).find(Utf8(u8"｢PRINT.SYS｣が登録されていません ....")),
+            std::string::npos)
+      << run.SnapRow("message", 25);
+  EXPECT_NE(run.SnapRow("after", 25).find(Utf8(u8"P:印刷")), std::string::npos);
+}
+
 TEST(PrintFromEditor, DataTableOfTheEnteredCells) {
   harness::Run run;
   ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + "{F10}{SNAP editing}", {"-"}), kScriptEnded);
