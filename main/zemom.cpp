@@ -13,9 +13,11 @@
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
+#include "main/zemoc.h"
 #include "main/zemoc2_palette.h"
 #include "main/zemoc_print.h"
 #include "main/zemoi.h"
+#include "platform/beep.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/interpreter.h"
@@ -145,6 +147,22 @@ void ShowMainMenu() {
 }
 
 // ---- The steps
+
+// 3, 4, 8: a condition dialog over the editor or the picture. Data loaded since the grid was last
+// computed are computed first, as for a drawing; without a grid there are no conditions to set.
+void OpenConditionDialog(void (*dialog)()) {
+  const ConditionRecord& r = conditionRecord;
+  if (r.xPointCount < 2 || r.yPointCount < 2) {
+    pc98::Beep();
+    return ReturnToUser();
+  }
+  if (!RefreshStaleGrid()) {
+    ShowMessage(kCornerMessage, colourTable[4]);
+    conditionRecord.requestCode = 2;
+    return;
+  }
+  dialog();
+}
 
 // 13, 14, 15, 18: the map program or the solid program draws on the cleared screen.
 void DrawPicture(int code) {
@@ -391,8 +409,17 @@ void RunRequest(int code) {
     case 10:
       RunPrint();
       break;
+    case 3:
+      OpenConditionDialog(zemo::EditContourConditions);
+      break;
+    case 4:
+      OpenConditionDialog(zemo::EditColourMapConditions);
+      break;
+    case 8:
+      OpenConditionDialog(zemo::EditRdsConditions);
+      break;
     default:
-      // The condition dialogs (3, 4, 5, 8) and the colour change (24, 25).
+      // The solid-view dialog (5) and the colour change (24, 25).
       ShowUnavailable(code);
       break;
   }

@@ -1,6 +1,6 @@
 // Steps of the request loop that must not start a child: a command the children could not read
-// right, and the dialogs this program does not have yet. Over the editor's screen the loop goes
-// back to editing.
+// right, the dialogs this program does not have yet, and a dialog without a grid. Over the editor's
+// screen the loop goes back to editing.
 #include <gtest/gtest.h>
 
 #include "common/gen_zemo_state.h"
@@ -23,10 +23,10 @@ const RefusedCase kRefusedCases[] = {
     {"SlashBreaksSaveThenNewData", "B:\\A/B\\", 11},
     {"SlashBreaksTheStartFile", "B:\\A/B\\", 16},
     {"SlashBreaksTheDrawing", "B:\\A/B\\", 13},
-    {"ContourDialogNotHere", "B:\\", 3},
-    {"ColourDialogNotHere", "B:\\", 4},
     {"SolidDialogNotHere", "B:\\", 5},
-    {"StereogramDialogNotHere", "B:\\", 8},
+    {"ContourDialogWithoutAGrid", "B:\\", 3},
+    {"ColourDialogWithoutAGrid", "B:\\", 4},
+    {"StereogramDialogWithoutAGrid", "B:\\", 8},
 };
 
 class RefusedStep : public ::testing::TestWithParam<RefusedCase> {};

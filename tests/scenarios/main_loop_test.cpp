@@ -54,19 +54,23 @@ struct MenuCase {
 };
 
 const MenuCase kMenuCases[] = {
-    {"F3ContourDialog", "sc=4", u8"{F3}{SNAP m}{WAIT 2500}{F7}", {kSaveScreen + "7"}, u8"[要求3]"},
-    {"LetterT", "sc=4", u8"t{SNAP m}", {}, u8"[要求3]"},
-    {"KanaKa", "sc=4", u8"ｶ{SNAP m}", {}, u8"[要求3]"},
+    {"F3ContourDialog",
+     "sc=4,xc=3,yc=3",
+     u8"{F3}{SNAP m}{ESC}{F7}",
+     {kSaveScreen + "7"},
+     u8"入力値  :"},
+    {"LetterT", "sc=4,xc=3,yc=3", u8"t{SNAP m}", {}, u8"入力値  :"},
+    {"KanaKa", "sc=4,xc=3,yc=3", u8"ｶ{SNAP m}", {}, u8"入力値  :"},
     {"ShiftF3OverAContourMapIgnored", "sc=3", u8"{S-F3}{F7}", {kSaveScreen + "7"}},
     {"ShiftF3DrawsTheContourMap", "sc=4", u8"{S-F3}", {"zemos B:\\ rc=13 sc=4"}},
-    {"F4ColourDialog", "sc=3", u8"h{SNAP m}", {}, u8"[要求4]"},
+    {"F4ColourDialog", "sc=3,xc=3,yc=3", u8"h{SNAP m}", {}, u8"入力値  :"},
     {"ShiftF4OverAColourMapChangesColours", "sc=4", u8"{S-F4}{SNAP m}", {}, u8"[要求24]"},
     {"ShiftF4DrawsTheColourMap", "sc=3", u8"{S-F4}", {"zemos B:\\ rc=14"}},
     {"F5SolidDialog", "sc=3", u8"d{SNAP m}", {}, u8"[要求5]"},
     {"ShiftF5OverASurfaceChangesColours", "sc=5,ss=S", u8"{S-F5}{SNAP m}", {}, u8"[要求25]"},
     {"ShiftF5OverAWireFrameIgnored", "sc=5,ss=W", u8"{S-F5}{F7}", {kSaveScreen + "7"}},
     {"ShiftF5DrawsTheSolidView", "sc=4", u8"{S-F5}", {"zemod B:\\ rc=15"}},
-    {"F8StereogramDialog", "sc=3", u8"r{SNAP m}", {}, u8"[要求8]"},
+    {"F8StereogramDialog", "sc=3,xc=3,yc=3", u8"r{ESC}{F7}", {kSaveScreen + "7"}},
     {"ShiftF8OverAStereogramIgnored", "sc=8", u8"{S-F8}{F7}", {kSaveScreen + "7"}},
     {"ShiftF8DrawsTheStereogram", "sc=3", u8"{S-F8}", {"zemos B:\\ rc=18"}},
     {"LLoads", "sc=4", u8"l", {kLoadScreen}},
@@ -101,7 +105,7 @@ const MenuCase kMenuCases[] = {
      u8"終了しますか (Y/N)?  N",
      0},
     // A key typed while a message stands ends it and is then discarded by the menu.
-    {"TypedAheadKeyDiscarded", "sc=4", u8"{F3}L{F7}", {kSaveScreen + "7"}},
+    {"TypedAheadKeyDiscarded", "sc=4", u8"{S-F4}L{F7}", {kSaveScreen + "7"}},
 };
 
 class MainMenuKeys : public ::testing::TestWithParam<MenuCase> {};

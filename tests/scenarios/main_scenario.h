@@ -29,6 +29,14 @@ inline std::string Utf8(std::u8string_view text) {
   return std::string(text.begin(), text.end());
 }
 
+// 0xRRGGBB of a 12-bit palette value, as the snapshot's palette holds it.
+inline uint32_t Rgb(int grb) {
+  const uint32_t g = (grb >> 8 & 15) * 17;
+  const uint32_t r = (grb >> 4 & 15) * 17;
+  const uint32_t b = (grb & 15) * 17;
+  return r << 16 | g << 8 | b;
+}
+
 inline std::string StateFile() {
   return "b/~zemo_c.$$$";
 }

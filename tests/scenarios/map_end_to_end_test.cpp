@@ -16,15 +16,8 @@ namespace {
 using main_scenario::kScriptEnded;
 using main_scenario::NewFiveByFour;
 using main_scenario::ReadState;
+using main_scenario::Rgb;
 using main_scenario::Utf8;
-
-// 0xRRGGBB of a 12-bit palette value, as the snapshot's palette holds it.
-uint32_t Rgb(int grb) {
-  const uint32_t g = (grb >> 8 & 15) * 17;
-  const uint32_t r = (grb >> 4 & 15) * 17;
-  const uint32_t b = (grb & 15) * 17;
-  return r << 16 | g << 8 | b;
-}
 
 struct Plot {
   int x0;
