@@ -126,6 +126,7 @@ class PrintFromMainMenu : public ::testing::TestWithParam<FigureCase> {};
 TEST_P(PrintFromMainMenu, FigureBandsHoldTheScreensRectangle) {
   const FigureCase& c = GetParam();
   harness::Run run;
+  run.SetEnv("PC98_CLOCK", "2027-01-02T10:00:00");
   const std::string script = NewFiveByFour() + c.drawKey + "{SNAP picture}p{SNAP dialog}" +
                              c.dialogKeys + "{F1}{SNAP after}";
   ASSERT_EQ(run.Start("zemo2", script, {"-"}), kScriptEnded);
@@ -143,7 +144,21 @@ TEST_P(PrintFromMainMenu, FigureBandsHoldTheScreensRectangle) {
   const harness::Picture screen = run.SnapGraphics("picture");
   ASSERT_EQ(screen.width, 640);
 
+  // The print program's one-colour palette is undone under the main menu, for every entry the
+  // picture uses.
+  const harness::Picture after = run.SnapGraphics("after");
+  std::vector<bool> used(16);
+  for (uint32_t index : screen.dots) used[index] = true;
+  for (int entry = 0; entry < 16; ++entry) {
+    if (used[entry]) {
+      EXPECT_EQ(after.palette[entry], screen.palette[entry]) << "entry " << entry;
+    }
+  }
+
   const std::string stream = run.Printer();
+  // The start-up flags 7: file name and date, centred on column 41.
+  EXPECT_NE(stream.find(Line({{22, "File Name = NEW_FILE.ZE2     2027-01-02"}}) + "\r\n"),
+            std::string::npos);
   const std::string setUp = c.escP ? kEsc + "l" : kEsc + "N" + kEsc + "!" + kEsc + "T16";
   const size_t start = stream.find(setUp);
   ASSERT_NE(start, std::string::npos);
