@@ -67,15 +67,6 @@ void PrintAt(int row, int column, std::string_view text, int colour) {
   pc98::Print(text);
 }
 
-// A text field of the record with never-assigned zero bytes as blanks, trimmed on the right.
-std::string RecordText(std::string_view field) {
-  std::string text(field);
-  for (char& c : text) {
-    if (c == '\0') c = ' ';
-  }
-  return TrimRight(text);
-}
-
 std::string_view SizeHint(char printer) {
   switch (printer) {
     case '2':
@@ -135,15 +126,16 @@ PrintForm FormOfRecord() {
   for (size_t k = 0; k < form.flags.size(); ++k)
     form.flags[k] = (r.printFlags & bits[k]) ? '1' : '0';
   if (r.printFlags & kPrintTwoThirds) form.flags[kSizeField - kFileNameField] = '2';
-  form.comments = {RecordText(r.commentLine1), RecordText(r.commentLine2),
-                   RecordText(r.commentLine3)};
+  form.comments = {RecordFieldText(r.commentLine1), RecordFieldText(r.commentLine2),
+                   RecordFieldText(r.commentLine3)};
   return form;
 }
 
 void ShowForm(const PrintForm& form) {
   ShowSelection(kPrinterField, form.printer);
   PrintAt(RowOf(kDataNameField), kFieldColumn,
-          FitText(RecordText(conditionRecord.dataName.Text().substr(0, 8)), 8), colourTable[9]);
+          FitText(RecordFieldText(conditionRecord.dataName.Text().substr(0, 8)), 8),
+          colourTable[9]);
   for (int field = kFileNameField; field <= kCommentFlagField; ++field) {
     ShowSelection(field, form.flags[field - kFileNameField]);
   }
@@ -246,7 +238,7 @@ int FlagsOfForm(const PrintForm& form) {
 
 // A comment line passed through unchanged is no change: both sides are compared trimmed.
 void StoreComment(FixedText<52>& line, const std::string& text) {
-  if (RecordText(line) == TrimRight(text)) return;
+  if (RecordFieldText(line) == TrimRight(text)) return;
   line = text;
   conditionRecord.unsavedChanges = -1;
 }

@@ -6,6 +6,7 @@
 
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
+#include "common/gen2_text.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
 #include "platform/printer.h"
@@ -20,7 +21,6 @@ const char kPrintingStatus[] = "印刷中([ESC]で中止)";
 
 namespace {
 
-constexpr char kEsc[] = "\x1b";
 constexpr int kSignificantDigits = 3;
 constexpr int kTableColumnStep = 6;
 constexpr int kLeftmostTable = 9;
@@ -34,43 +34,16 @@ struct FamilySequences {
   std::string_view end;
 };
 
-// The literals are split where a hexadecimal escape would take the letters after it.
+// Octal escapes, so that no letter after an escape can be taken into it.
 constexpr FamilySequences kPcPr201Sequences = {
-    "\x1b"
-    "c1",
-    "\x1b"
-    "c1",
-    "\r\n\x1b"
-    "N",
-    "\x1b"
-    "Q",
-    "\x1b"
-    "N",
-    "\x1b"
-    "c1",
+    "\033c1", "\033c1", "\r\n\033N", "\033Q", "\033N", "\033c1",
 };
 constexpr FamilySequences kEscPSequences = {
-    "\x1b"
-    "@",
-    "\x1b"
-    "@",
-    "\x1b"
-    "P",
-    "\x1b\x0f",
-    "\x12",
-    "\x1b"
-    "@",
+    "\033@", "\033@", "\033P", "\033\017", "\022", "\033@",
 };
 constexpr FamilySequences kLipsSequences = {
-    "\x1b"
-    "P21;240\x1b\\\x1b<",
-    "\x1b"
-    "P21;240;4\x1b\\\x1b<",
-    "\x1b[0 K",
-    "\x1b[100;50 B",
-    "\x1b[100;100 B",
-    "\x1b"
-    "P0J\x1b\\",
+    "\033P21;240\033\\\033<", "\033P21;240;4\033\\\033<", "\033[0 K",
+    "\033[100;50 B",          "\033[100;100 B",           "\033P0J\033\\",
 };
 
 const FamilySequences& SequencesOf(int printerType) {
@@ -148,6 +121,12 @@ bool FinishPrintStream() {
   return false;
 }
 
+std::string RecordFieldText(std::string_view field) {
+  std::string text(field);
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return TrimRight(text);
+}
+
 TableLayout DataTableLayout(int printerType, int xPointCount) {
   TableLayout layout{};
   const bool lips = PrinterFamily(printerType) == kLips;
@@ -162,8 +141,11 @@ std::string HeaderEntry(float value) {
 }
 
 std::string NumberEntry(float value) {
-  if (value == MissingValue) return kEmptyEntry;
   return PrintedNumber(RoundSignificant(value, kSignificantDigits));
+}
+
+std::string MeanEntry(float mean) {
+  return mean == MissingValue ? kEmptyEntry : NumberEntry(mean);
 }
 
 TableEntries GridTableEntries(const std::function<std::string(int, int)>& cell, int meanRow,
@@ -177,11 +159,11 @@ TableEntries GridTableEntries(const std::function<std::string(int, int)>& cell, 
   for (int j = 1; j <= ny; ++j) {
     entries[j][0] = NumberEntry(yCoord(0, j));
     for (int c = 1; c <= nx; ++c) entries[j][c] = cell(c, j);
-    entries[j][nx + 1] = NumberEntry(rowMean(meanRow, j));
+    entries[j][nx + 1] = MeanEntry(rowMean(meanRow, j));
   }
   entries[ny + 1][0] = "AVE";
-  for (int c = 1; c <= nx; ++c) entries[ny + 1][c] = NumberEntry(columnMean(meanRow, c));
-  entries[ny + 1][nx + 1] = NumberEntry(overallMean);
+  for (int c = 1; c <= nx; ++c) entries[ny + 1][c] = MeanEntry(columnMean(meanRow, c));
+  entries[ny + 1][nx + 1] = MeanEntry(overallMean);
   return entries;
 }
 

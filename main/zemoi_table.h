@@ -62,6 +62,10 @@ bool ResetPrinter(int printerType, PrinterStep reset);
 // incomplete print, when any step since ResetPrinter failed.
 bool FinishPrintStream();
 
+// A text field of the record as the prints and the print dialog show it: zero bytes (a field
+// never assigned) count as blanks; trimmed on the right.
+std::string RecordFieldText(std::string_view field);
+
 // The printer's line width while a table prints.
 constexpr int kTableLineWidth = 160;
 
@@ -86,9 +90,10 @@ extern const char kEmptyEntry[];
 // A header entry: the number's text of the value rounded to 3 significant digits, of its own
 // length.
 std::string HeaderEntry(float value);
-// Any other number entry: the rounded value as a printed number (its text and one blank);
-// MissingValue gives the empty entry.
+// Any other number entry: the rounded value as a printed number (its text and one blank).
 std::string NumberEntry(float value);
+// A mean: MissingValue, the mean of a row or column without entered cells, gives the empty entry.
+std::string MeanEntry(float mean);
 
 // The entries of the grid in force: the X coordinates (xCoord row 0) as header entries and " AVE",
 // the Y coordinates (yCoord row 0) as row labels, cell(c, j) for the grid's cells, row meanRow of

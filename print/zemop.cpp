@@ -26,14 +26,6 @@ constexpr int kHeadingCentre = 41;
 constexpr int kCommentCentre = 40;
 constexpr int kDataNameBase = 8;
 
-// A text field of the record as printed: never-assigned zero bytes count as blanks, trimmed on the
-// right.
-std::string PrintedField(std::string_view field) {
-  std::string text(field);
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  return TrimRight(text);
-}
-
 int CentredColumn(int centre, int length) {
   return static_cast<int>(RoundHalfEven(centre - length / 2.0));
 }
@@ -75,8 +67,8 @@ void PrintFigure() {
 
 void PrintCommentLines() {
   const ConditionRecord& r = conditionRecord;
-  const std::string lines[] = {PrintedField(r.commentLine1), PrintedField(r.commentLine2),
-                               PrintedField(r.commentLine3)};
+  const std::string lines[] = {RecordFieldText(r.commentLine1), RecordFieldText(r.commentLine2),
+                               RecordFieldText(r.commentLine3)};
   size_t longest = 0;
   for (const std::string& line : lines) longest = std::max(longest, line.size());
   pc98::LPrintNewLine();
@@ -92,7 +84,8 @@ void PrintCommentLines() {
 
 std::string HeadingText(const ConditionRecord& record, const pc98::DateTime& now) {
   std::string text;
-  const std::string base = PrintedField(std::string_view(record.dataName).substr(0, kDataNameBase));
+  const std::string base =
+      RecordFieldText(std::string_view(record.dataName).substr(0, kDataNameBase));
   if ((record.printFlags & kPrintFileName) && !base.empty()) {
     text = "File Name = " + base + ".ZE2     ";
   }

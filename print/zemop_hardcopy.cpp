@@ -26,24 +26,8 @@ constexpr int kLipsRowBytes = 78;  // bytes 1 to 78 of a screen row: dots 8 to 6
 // The colour codes each of the first three passes inks: the codes without the blue, the green
 // and the red bit.
 constexpr std::string_view kPassCodes[] = {"02468ACE", "014589CD", "012389AB"};
-constexpr std::string_view kPcPr201PassSelection[] = {
-    "\x1b"
-    "C3",
-    "\x1b"
-    "C6",
-    "\x1b"
-    "C5",
-    "\x1b"
-    "C0"};
-constexpr std::string_view kEscPPassSelection[] = {
-    "\x1b"
-    "r3",
-    "\x1b"
-    "r6",
-    "\x1b"
-    "r5",
-    "\x1b"
-    "r0"};
+constexpr std::string_view kPcPr201PassSelection[] = {"\033C3", "\033C6", "\033C5", "\033C0"};
+constexpr std::string_view kEscPPassSelection[] = {"\033r3", "\033r6", "\033r5", "\033r0"};
 // The order of the second plane's choice for a colour picture.
 constexpr std::string_view kPlaneOrder = "0145236789CDABEF";
 

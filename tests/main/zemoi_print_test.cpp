@@ -23,9 +23,11 @@ class TablePrint : public GridTest {
     pc98::ClosePrinter();
     std::filesystem::remove(PrinterFile());
   }
+  // The grid of a table print is no grid for the tests after it.
   void TearDown() override {
     pc98::ClosePrinter();
     setenv("PC98_PRINTER", PrinterFile().c_str(), 1);
+    conditionRecord = ConditionRecord{};
   }
   static std::string PrinterFile() { return exchangeDir() + ".prn"; }
   static std::string Printed() { return printed_lines::PrinterStream(PrinterFile()); }
