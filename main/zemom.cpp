@@ -148,18 +148,18 @@ void ShowMainMenu() {
 
 // ---- The steps
 
-// 3, 4, 8: a condition dialog over the editor or the picture. Data loaded since the grid was last
-// computed are computed first, as for a drawing; without a grid there are no conditions to set.
+// 3, 4, 5, 8: a condition dialog over the editor or the picture. Data loaded since the grid was
+// last computed are computed first, as for a drawing; without a grid of the record's size there
+// are no conditions to set.
 void OpenConditionDialog(void (*dialog)()) {
-  const ConditionRecord& r = conditionRecord;
-  if (r.xPointCount < 2 || r.yPointCount < 2) {
-    pc98::Beep();
-    return ReturnToUser();
-  }
   if (!RefreshStaleGrid()) {
-    ShowMessage(kCornerMessage, colourTable[4]);
     conditionRecord.requestCode = 2;
     return;
+  }
+  const ConditionRecord& r = conditionRecord;
+  if (r.xPointCount < 2 || r.yPointCount < 2 || !GridInMemoryCurrent()) {
+    pc98::Beep();
+    return ReturnToUser();
   }
   dialog();
 }
@@ -415,11 +415,14 @@ void RunRequest(int code) {
     case 4:
       OpenConditionDialog(zemo::EditColourMapConditions);
       break;
+    case 5:
+      OpenConditionDialog(zemo::EditSolidConditions);
+      break;
     case 8:
       OpenConditionDialog(zemo::EditRdsConditions);
       break;
     default:
-      // The solid-view dialog (5) and the colour change (24, 25).
+      // The colour change (24, 25).
       ShowUnavailable(code);
       break;
   }

@@ -1,5 +1,5 @@
 // Steps of the request loop that must not start a child: a command the children could not read
-// right, the dialogs this program does not have yet, and a dialog without a grid. Over the editor's
+// right, and a dialog without a grid. Over the editor's
 // screen the loop goes back to editing.
 #include <gtest/gtest.h>
 
@@ -17,16 +17,11 @@ struct RefusedCase {
 };
 
 const RefusedCase kRefusedCases[] = {
-    {"SlashBreaksTheLoadScreen", "B:\\A/B\\", 6},
-    {"SlashBreaksTheSaveScreen", "B:\\A/B\\", 7},
-    {"SlashBreaksSaveThenQuit", "B:\\A/B\\", 17},
-    {"SlashBreaksSaveThenNewData", "B:\\A/B\\", 11},
-    {"SlashBreaksTheStartFile", "B:\\A/B\\", 16},
-    {"SlashBreaksTheDrawing", "B:\\A/B\\", 13},
-    {"SolidDialogNotHere", "B:\\", 5},
-    {"ContourDialogWithoutAGrid", "B:\\", 3},
-    {"ColourDialogWithoutAGrid", "B:\\", 4},
-    {"StereogramDialogWithoutAGrid", "B:\\", 8},
+    {"SlashBreaksTheLoadScreen", "B:\\A/B\\", 6}, {"SlashBreaksTheSaveScreen", "B:\\A/B\\", 7},
+    {"SlashBreaksSaveThenQuit", "B:\\A/B\\", 17}, {"SlashBreaksSaveThenNewData", "B:\\A/B\\", 11},
+    {"SlashBreaksTheStartFile", "B:\\A/B\\", 16}, {"SlashBreaksTheDrawing", "B:\\A/B\\", 13},
+    {"SolidDialogWithoutAGrid", "B:\\", 5},       {"ContourDialogWithoutAGrid", "B:\\", 3},
+    {"ColourDialogWithoutAGrid", "B:\\", 4},      {"StereogramDialogWithoutAGrid", "B:\\", 8},
 };
 
 class RefusedStep : public ::testing::TestWithParam<RefusedCase> {};

@@ -113,6 +113,55 @@ const PanelCase kPanelCases[] = {
          {1, Utf8(u8"  ぜもらくⅡ＿等値線         NEW_FILE.ZE2")},
          {18, At(16, u8"┃ 階層数=[15]  (2 ～  15)          ┃")},
      }},
+    {"SolidViewOverThePicture",
+     "{S-F4}d{SNAP p}",
+     {
+         {4, At(10, u8"┏━━━━━ 立体図の作図条件設定 ━━━━━┓")},
+         {5, At(10, u8"┃ 値 変 換=[V](  V;入力値 D;差分 P;百分率) ┃")},
+         {6, At(10, u8"┃                                          ┃")},
+         {7, At(10, u8"┃ 作図倍率=[8.9     ](Max=8.9            ) ┃")},
+         {8, At(10, u8"┃ 高さ倍率=[.22     ]                      ┃")},
+         {9, At(10, u8"┃ 水 準 値=[0       ](Max= 10            ) ┃")},
+         {10, At(10, u8"┃ 水平角度=[30      ](180;左側～-180;右側) ┃")},
+         {11, At(10, u8"┃ 俯瞰角度=[45      ](0;真上  ～  90;真横) ┃")},
+         {12, At(10, u8"┃ 寸法変換=[Y]       (Y;する  N;しない   ) ┃")},
+         {13, At(10, u8"┃ 図 様 式=[W]       (W;ﾜｲﾔｰﾌﾚｰﾑ  S;ｻｰﾌｪｽ) ┃")},
+         {14, At(10, u8"┃                                          ┃")},
+         {15, At(10, u8"┃ 描画密度=[M]       (L;粗  M;中  H;密)    ┃")},
+         {16, At(10, u8"┃ 隠線処理=[Y]       (Y;する  N;しない)    ┃")},
+         {17, At(10, u8"┃                                          ┃")},
+         {21, At(10, u8"┃                                          ┃")},
+         {22, At(10, u8"┗━━ [f･1]実行  [f･5]中止  [ESC]ｷｬﾝｾﾙ ━━┛")},
+         {23, ""},
+         {24, ""},
+         {25, Utf8(u8"       入力値  :      平均値 =30.75    最大値 =70       最小値 =10")},
+     }},
+    // The surface: recommended levels for 9 divisions of the range 10 to 70.
+    {"SolidSurfaceFromTheEditor",
+     "{F5}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}S{SNAP p}",
+     {
+         {13, At(10, u8"┃ 図 様 式=[S]       (W;ﾜｲﾔｰﾌﾚｰﾑ  S;ｻｰﾌｪｽ) ┃")},
+         {14, At(10, u8"┃ 開 始 値=[10      ](Rec= 20         )    ┃")},
+         {15, At(10, u8"┃ 間 隔 値=[10      ](Rec= 5          )    ┃")},
+         {16, At(10, u8"┃ 分割面色=[12645   ](低→高順に2～7色)    ┃")},
+         {17, At(10, u8"┃ 分割面数=[9 ]      ( 5, 9,17,33)         ┃")},
+         {18, At(10, u8"┃ 境界線色=[0 ]      ([-]は境界線無し )    ┃")},
+         {19, At(10, u8"┃  <色ｺｰﾄﾞ>  0黒 1青 2緑 3水 4赤 5紫 6黄   ┃")},
+         {20, At(10, u8"┃            7白 8暗灰 9暗青 A暗緑 B暗水   ┃")},
+         {21, At(10, u8"┃            C暗赤 D暗紫 E暗黄 F明灰       ┃")},
+     }},
+    // Four colours replace the count 9 by the count at its place in the new list, 7; the
+    // snapshot is taken in the count field.
+    {"SolidSurfaceColoursChanged",
+     "{S-F3}d{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}S{RET}{RET}{RET}"
+     "{DEL}{DEL}{DEL}{DEL}{DEL}1234{RET}{SNAP p}",
+     {
+         {14, At(10, u8"┃ 開 始 値=[10      ](Rec= 20         )    ┃")},
+         {15, At(10, u8"┃ 間 隔 値=[10      ](Rec= 10         )    ┃")},
+         {16, At(10, u8"┃ 分割面色=[1234    ](低→高順に2～7色)    ┃")},
+         // The count field is being edited: its text is FormatInt(7, 2).
+         {17, At(10, u8"┃ 分割面数=[7 ]      ( 4, 7,13,25)         ┃")},
+     }},
 };
 
 void PrintTo(const PanelCase& c, std::ostream* os) {
@@ -162,6 +211,8 @@ const WayOutCase kWayOutCases[] = {
     {"StereogramEscToTheMenu", "{S-F4}r{ESC}{SNAP after}", u8"色分図", u8"N:新規", 14},
     {"F1DrawsTheColourMap", "{S-F3}h{F1}{SNAP after}", u8"色分図", u8"N:新規", 14},
     {"F1DrawsTheContourMap", "{F3}{F1}{SNAP after}", u8"等値線", u8"N:新規", 13},
+    {"SolidF5BackToTheEditor", "{F5}{F5}{SNAP after}", u8"データ更新", u8"", 0},
+    {"SolidEscBackToTheMenu", "{S-F4}d{ESC}{SNAP after}", u8"色分図", u8"N:新規", 14},
 };
 
 class DialogWayOut : public ::testing::TestWithParam<WayOutCase> {};
@@ -197,6 +248,7 @@ const RestoreCase kRestoreCases[] = {
     {"ColourMapOverAContourMap", "{S-F3}", "h{RET}{DEL}{DEL}{DEL}3{F5}"},
     {"ContourMapOverAColourMap", "{S-F4}", "tD{RET}{DEL}{DEL}1{ESC}"},
     {"StereogramOverAColourMap", "{S-F4}", "r1{RET}9 {F5}"},
+    {"SolidViewOverAColourMap", "{S-F4}", "d{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}S{ESC}"},
 };
 
 class DialogRestore : public ::testing::TestWithParam<RestoreCase> {};
@@ -271,6 +323,23 @@ TEST(DialogEndToEnd, ContourMapInThickReliefWithAnotherInterval) {
       kScriptEnded);
   EXPECT_EQ(ReadState(plain).record.contourStyle, "N");
   EXPECT_FALSE(plain.SnapGraphics("plain").dots == run.SnapGraphics("relief").dots);
+}
+
+// f.1 hands the solid view's conditions on with the request to draw it.
+TEST(DialogEndToEnd, SolidViewConditionsGoToTheSolidProgram) {
+  harness::Run run;
+  const std::string script = NewFiveByFour() +
+                             "{F5}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}N{DOWN}S{RET}{RET}{RET}"
+                             "{DEL}{DEL}{DEL}{DEL}{DEL}1234{RET}{RET}-{F1}{SNAP after}";
+  run.Start("zemo2", script, {"-"});
+  const ConditionRecord r = ReadState(run).record;
+  EXPECT_EQ(r.requestCode, 15);
+  EXPECT_EQ(r.solidStyle, "S");
+  EXPECT_EQ(r.solidDimensionConversion, "N");
+  EXPECT_EQ(r.solidColours, "1234   ");
+  EXPECT_EQ(r.solidDivisionCount, 7);
+  EXPECT_EQ(r.solidBoundaryColour, "-");
+  EXPECT_EQ(r.unsavedChanges, -1);
 }
 
 }  // namespace

@@ -54,23 +54,31 @@ struct MenuCase {
 };
 
 const MenuCase kMenuCases[] = {
+    // The condition dialogs open over a picture the stand-in drew on a grid of 3 by 3, and show
+    // the statistics line on row 25.
     {"F3ContourDialog",
      "sc=4,xc=3,yc=3",
-     u8"{F3}{SNAP m}{ESC}{F7}",
-     {kSaveScreen + "7"},
+     u8"{S-F3}{F3}{SNAP m}{ESC}{F7}",
+     {"zemos B:\\ rc=13", kSaveScreen + "7"},
      u8"入力値  :"},
-    {"LetterT", "sc=4,xc=3,yc=3", u8"t{SNAP m}", {}, u8"入力値  :"},
-    {"KanaKa", "sc=4,xc=3,yc=3", u8"ｶ{SNAP m}", {}, u8"入力値  :"},
+    {"LetterT", "sc=4,xc=3,yc=3", u8"{S-F3}t{SNAP m}", {"zemos B:\\ rc=13"}, u8"入力値  :"},
+    {"KanaKa", "sc=4,xc=3,yc=3", u8"{S-F3}ｶ{SNAP m}", {"zemos B:\\ rc=13"}, u8"入力値  :"},
     {"ShiftF3OverAContourMapIgnored", "sc=3", u8"{S-F3}{F7}", {kSaveScreen + "7"}},
     {"ShiftF3DrawsTheContourMap", "sc=4", u8"{S-F3}", {"zemos B:\\ rc=13 sc=4"}},
-    {"F4ColourDialog", "sc=3,xc=3,yc=3", u8"h{SNAP m}", {}, u8"入力値  :"},
+    {"F4ColourDialog", "sc=3,xc=3,yc=3", u8"{S-F4}h{SNAP m}", {"zemos B:\\ rc=14"}, u8"入力値  :"},
     {"ShiftF4OverAColourMapChangesColours", "sc=4", u8"{S-F4}{SNAP m}", {}, u8"[要求24]"},
     {"ShiftF4DrawsTheColourMap", "sc=3", u8"{S-F4}", {"zemos B:\\ rc=14"}},
-    {"F5SolidDialog", "sc=3", u8"d{SNAP m}", {}, u8"[要求5]"},
+    {"F5SolidDialog", "sc=3,xc=3,yc=3", u8"{S-F4}d{SNAP m}", {"zemos B:\\ rc=14"}, u8"入力値  :"},
     {"ShiftF5OverASurfaceChangesColours", "sc=5,ss=S", u8"{S-F5}{SNAP m}", {}, u8"[要求25]"},
     {"ShiftF5OverAWireFrameIgnored", "sc=5,ss=W", u8"{S-F5}{F7}", {kSaveScreen + "7"}},
     {"ShiftF5DrawsTheSolidView", "sc=4", u8"{S-F5}", {"zemod B:\\ rc=15"}},
-    {"F8StereogramDialog", "sc=3,xc=3,yc=3", u8"r{ESC}{F7}", {kSaveScreen + "7"}},
+    {"F8StereogramDialog",
+     "sc=3,xc=3,yc=3",
+     u8"{S-F4}r{ESC}{F7}",
+     {"zemos B:\\ rc=14", kSaveScreen + "7"}},
+    // Without a grid of the record's size (the load left counts the grid in memory lacks) a
+    // dialog is refused with a beep and the menu stays.
+    {"DialogWithoutItsGridRefused", "sc=3,xc=3,yc=3", u8"h{F7}", {kSaveScreen + "7"}},
     {"ShiftF8OverAStereogramIgnored", "sc=8", u8"{S-F8}{F7}", {kSaveScreen + "7"}},
     {"ShiftF8DrawsTheStereogram", "sc=3", u8"{S-F8}", {"zemos B:\\ rc=18"}},
     {"LLoads", "sc=4", u8"l", {kLoadScreen}},
