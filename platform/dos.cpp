@@ -151,6 +151,15 @@ void ReportUncaught() {
 
 bool endingOnError = false;
 
+// At the end nobody is left to report a failed print to but the terminal.
+void ClosePrinterAtEnd() {
+  try {
+    ClosePrinter();
+  } catch (const DosError& e) {
+    std::fprintf(stderr, "pc98: %s\n", e.what());
+  }
+}
+
 void RemoveExchangeDir() {
   Machine& m = machine();
   if (m.exchangeDir[0] == '\0') return;
@@ -165,7 +174,7 @@ void RemoveExchangeDir() {
 // program of the run also removes the run's private exchange folder.
 void FinishAtExit() {
   dos::FinishFiles(!endingOnError);
-  ClosePrinter();
+  ClosePrinterAtEnd();
   if (OwnsMachine()) RemoveExchangeDir();
 }
 
@@ -202,7 +211,7 @@ void InitDos(const char* /*argv0*/) {
 
 void EndDos() {
   dos::FinishFiles(true);
-  ClosePrinter();
+  ClosePrinterAtEnd();
   RemoveExchangeDir();
 }
 

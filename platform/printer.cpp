@@ -64,8 +64,6 @@ void StartCommand(const std::string& command) {
   }
   setpgid(pid, pid);  // also here, so the group exists before any stop reaches it
   close(fds[0]);
-  // A command that ends early must give a device fault, not end this program.
-  signal(SIGPIPE, SIG_IGN);
   fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
   printer.fd = fds[1];
   printer.command = pid;
@@ -73,37 +71,47 @@ void StartCommand(const std::string& command) {
 
 void OpenPrinter() {
   if (printer.fd >= 0) return;
+  // A printer that goes away (a command that ends early, a FIFO's reader that leaves) must give
+  // a device fault, not end this program.
+  signal(SIGPIPE, SIG_IGN);
   const char* setting = std::getenv("PC98_PRINTER");
   std::string target = setting ? setting : "";
   if (!target.empty() && target[0] == '|') {
     StartCommand(target.substr(1));
   } else {
     if (target.empty()) target = dos::JoinHost(DriveHostDir(0), "ZEMO.PRN");
-    int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Never blocking: a FIFO nobody reads is refused here, and a device or FIFO that stops
+    // taking bytes falls under the ready wait like a command does.
+    int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) NotInstalled(target);
     printer.fd = fd;
   }
 }
 
-bool CommandEnded(int timeoutMs) {
+// True once the command has ended; status is then its wait status.
+bool CommandEnded(int timeoutMs, int& status) {
   for (int waited = 0;; waited += 10) {
-    if (waitpid(printer.command, nullptr, WNOHANG) != 0) return true;
+    if (waitpid(printer.command, &status, WNOHANG) != 0) return true;
     if (waited >= timeoutMs) return false;
     usleep(10000);
   }
 }
 
-// Waits for the command to end, at most timeoutMs, then stops it and all it started.
-void ReapCommand(int timeoutMs) {
-  if (printer.command < 0) return;
-  if (!CommandEnded(timeoutMs)) {
+// Waits for the command to end, at most timeoutMs, then stops it and all it started. True when
+// it ended by itself with status 0: anything else is a printer that failed.
+bool ReapCommand(int timeoutMs) {
+  if (printer.command < 0) return true;
+  int status = 0;
+  bool byItself = CommandEnded(timeoutMs, status);
+  if (!byItself) {
     kill(-printer.command, SIGTERM);
-    if (!CommandEnded(1000)) {
+    if (!CommandEnded(1000, status)) {
       kill(-printer.command, SIGKILL);
       waitpid(printer.command, nullptr, 0);
     }
   }
   printer.command = -1;
+  return byItself && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 [[noreturn]] void Fault(const std::string& why) {
@@ -207,7 +215,6 @@ bool PrinterReady() {
   } catch (const DosError&) {
     return false;
   }
-  if (printer.command < 0) return true;
   pollfd p{printer.fd, POLLOUT, 0};
   return poll(&p, 1, 0) > 0 && (p.revents & POLLOUT);
 }
@@ -219,8 +226,8 @@ void SendToPort(std::string_view bytes) {
 void ClosePrinter() {
   if (printer.fd >= 0) close(printer.fd);
   printer.fd = -1;
-  ReapCommand(kReadyTimeoutMs);
   printer.position = 1;
+  if (!ReapCommand(kReadyTimeoutMs)) throw DosError(kDeviceFault, "printer command failed");
 }
 
 }  // namespace pc98

@@ -3,8 +3,9 @@
 // The stream goes to PC98_PRINTER: a host file (appended) or "|command" (run by the host shell,
 // fed through a pipe). Unset: the file ZEMO.PRN in drive A:'s directory. A printer that cannot
 // be opened is not installed: every output throws DosError 68. A printer that stays not ready
-// (a pipe nobody reads) gives up after 10 seconds, or at once on ESC, with DosError 25, so no
-// print can hang. Text and port bytes leave in the order they are given.
+// (a pipe, FIFO or device that takes no bytes) gives up after 10 seconds, or at once on ESC, with
+// DosError 25, so no print can hang; a FIFO with no reader is not installed. Text and port bytes
+// leave in the order they are given.
 #pragma once
 
 #include <string_view>
@@ -34,7 +35,9 @@ bool PrinterReady();
 void SendToPort(std::string_view bytes);
 
 // Ends the stream: a piped command gets its end of input and is waited for (at most 10 seconds).
-// The next output opens the printer again.
+// A command that then ends with a status other than 0, dies of a signal or has to be stopped
+// failed to print: DosError 25 (the stream is closed all the same). The next output opens the
+// printer again.
 void ClosePrinter();
 
 }  // namespace pc98

@@ -1,8 +1,12 @@
 // The printer: device text with TAB and the line width, port bytes, the sink and its failures.
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,12 +24,12 @@ class Printer : public testing::DosDrives {
  protected:
   void SetUp() override {
     DosDrives::SetUp();
-    ClosePrinter();
+    ErrorOf(ClosePrinter);
     SetPrinterWidth(80);
     setenv("PC98_PRINTER", Host("out.prn").c_str(), 1);
   }
   void TearDown() override {
-    ClosePrinter();
+    ErrorOf(ClosePrinter);
     unsetenv("PC98_PRINTER");
     FlushKeys();
     DosDrives::TearDown();
@@ -128,6 +132,84 @@ TEST_F(Printer, ReadyWaitGivesUpAfterTenSecondsOrOnEsc) {
   before = machine().virtualMs.load();
   EXPECT_EQ(ErrorOf([&] { SendToPort(lots); }), kDeviceFault);
   EXPECT_LT(machine().virtualMs.load() - before, 1000);
+}
+
+TEST_F(Printer, ACommandThatFailsIsADeviceFault) {
+  struct Case {
+    const char* name;
+    std::string command;
+    int code;
+  };
+  const Case cases[] = {
+      {"a command that prints", "|cat > " + Host("piped.out"), 0},
+      {"a command ending with status 1", "|cat > /dev/null; exit 1", kDeviceFault},
+      {"a command ending with status 3 before reading", "|exit 3", kDeviceFault},
+      {"a command killed by a signal", "|cat > /dev/null; kill -9 $$", kDeviceFault},
+      {"a command missing", "|/no/such/printer-command", kDeviceFault},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("PC98_PRINTER", c.command.c_str(), 1);
+    EXPECT_EQ(ErrorOf([] {
+                LPrint("text");
+                LPrintNewLine();
+                ClosePrinter();
+              }),
+              c.code);
+    EXPECT_EQ(ErrorOf(ClosePrinter), 0) << "the failure is reported once";
+  }
+}
+
+TEST_F(Printer, ACommandThatHasToBeStoppedIsADeviceFault) {
+  setenv("PC98_PRINTER", "|cat > /dev/null; exec sleep 60", 1);
+  LPrint("text");
+  auto before = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorOf(ClosePrinter), kDeviceFault);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(13));
+}
+
+TEST_F(Printer, AFifoPrinterNeverBlocks) {
+  const std::string fifo = Host("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  setenv("PC98_PRINTER", fifo.c_str(), 1);
+  // Nobody reads it: not installed, at once.
+  EXPECT_FALSE(PrinterReady());
+  EXPECT_EQ(ErrorOf([] { LPrint("x"); }), kDeviceUnavailable);
+
+  // A reader that takes the bytes.
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(PrinterReady());
+  LPrint("via fifo");
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 8);
+  EXPECT_EQ(std::string(got), "via fifo");
+
+  // A reader that stops reading: the ready rule gives up as for a command.
+  const std::string lots(1 << 20, 'x');
+  int64_t before = machine().virtualMs.load();
+  EXPECT_EQ(ErrorOf([&] { SendToPort(lots); }), kDeviceFault);
+  if (machine().display == Display::kHeadless) {
+    EXPECT_GE(machine().virtualMs.load() - before, 9000);
+  }
+
+  // A reader that went away.
+  close(reader);
+  reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  LPrint("y");
+  close(reader);
+  EXPECT_EQ(ErrorOf([] { LPrint("z"); }), kDeviceFault);
+}
+
+TEST_F(Printer, ADeviceNodeIsAPrinter) {
+  setenv("PC98_PRINTER", "/dev/null", 1);
+  EXPECT_TRUE(PrinterReady());
+  EXPECT_EQ(ErrorOf([] {
+              LPrint("to the device");
+              ClosePrinter();
+            }),
+            0);
 }
 
 }  // namespace
