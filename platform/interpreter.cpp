@@ -115,6 +115,7 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, int
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   SetRunningChild(0);
+  EndKeyWait();  // a child that died asleep in a wait leaves its mark behind
   if (got > 0) return false;
   endStatus = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   return true;

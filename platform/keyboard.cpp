@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/host/headless.h"
@@ -47,6 +48,13 @@ std::string PopKey() {
 // Waits for a key, at most until deadline (-1: no deadline). True when a key is queued. Only a
 // timed wait outlives the end of a key script.
 bool AwaitKey(int64_t deadline, bool timed = false) {
+  // The window sleeps while this program does: it is told when the wait ends by itself.
+  struct Mark {
+    explicit Mark(int64_t until) { BeginKeyWait(until); }
+    ~Mark() { EndKeyWait(); }
+  };
+  std::optional<Mark> mark;
+  if (!Headless()) mark.emplace(deadline < 0 ? -1 : HostSteadyMs() + (deadline - NowMs()));
   for (;;) {
     if (machine().poweredOff) PowerOffExit();
     if (HeadKeyLength() > 0) return true;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@ namespace pc98 {
 namespace {
 
 constexpr uint32_t kMagic = 0x39383050;  // "P089"
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 
 Machine* attached = nullptr;
 bool owner = false;
@@ -95,6 +96,7 @@ void InitMachine(Machine* m) {
   for (auto& dir : m->currentDir) std::strcpy(dir, "\\");
   m->clockBase = StartClock();
   m->scriptWaitLeft = -1;
+  m->keyWaitUntil = -1;
   m->runOwnerPid = static_cast<uint32_t>(getpid());
 }
 
@@ -271,6 +273,24 @@ void WaitKeyChange(uint32_t seenTail, int timeoutMs) {
   timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
   syscall(SYS_futex, reinterpret_cast<uint32_t*>(&m.keyTail), FUTEX_WAIT, seenTail, &timeout,
           nullptr, 0);
+}
+
+int64_t HostSteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void BeginKeyWait(int64_t untilMs) {
+  Machine& m = machine();
+  m.keyWaitUntil.store(untilMs, std::memory_order_relaxed);
+  uint32_t waits = m.keyWaits.load(std::memory_order_relaxed);
+  if ((waits & 1) == 0) m.keyWaits.store(waits + 1, std::memory_order_release);
+}
+
+void EndKeyWait() {
+  Machine& m = machine();
+  uint32_t waits = m.keyWaits.load(std::memory_order_relaxed);
+  if (waits & 1) m.keyWaits.store(waits + 1, std::memory_order_release);
 }
 
 namespace {

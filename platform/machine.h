@@ -86,6 +86,11 @@ struct Machine {
   uint32_t runOwnerPid;   // the process that created the machine
   char exchangeDir[512];  // host folder made for the run's B: drive, removed at its end ("" none)
   std::atomic<uint32_t> mainProgramPid;  // the main program running on this machine, 0 none
+
+  // A program asleep in a wait for a key (odd while one is), and when that wait ends by itself
+  // (host steady clock in ms, -1 never): till then the window has nothing new to show.
+  std::atomic<uint32_t> keyWaits;
+  std::atomic<int64_t> keyWaitUntil;
 };
 
 // The machine of this process (attached by StartProgram, created when there is none).
@@ -125,6 +130,13 @@ void WakeKeyWaiters();
 // Waits until the key queue's write index differs from seenTail, the machine is switched off or
 // timeoutMs pass, whichever comes first; other processes of the run wake it too.
 void WaitKeyChange(uint32_t seenTail, int timeoutMs);
+
+// The host's steady clock in milliseconds, the same in every process of the run.
+int64_t HostSteadyMs();
+// Marks the start and the end of a program's sleep in a wait for a key (window runs), ending
+// by itself at untilMs of HostSteadyMs (-1: only by a key).
+void BeginKeyWait(int64_t untilMs);
+void EndKeyWait();
 
 // Switches the machine off, as closing the window does: every program of the run ends with
 // status 3 at its next wait or check. Safe to call from a signal handler.

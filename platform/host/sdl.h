@@ -8,6 +8,7 @@
 namespace pc98 {
 
 #define PC98_SDL_FUNCTIONS(X)   \
+  X(SDL_CloseAudioDevice)       \
   X(SDL_CreateRenderer)         \
   X(SDL_CreateTexture)          \
   X(SDL_CreateWindow)           \
@@ -17,12 +18,18 @@ namespace pc98 {
   X(SDL_GetCurrentVideoDriver)  \
   X(SDL_GetDisplayUsableBounds) \
   X(SDL_GetKeyFromScancode)     \
+  X(SDL_GetQueuedAudioSize)     \
   X(SDL_GetRendererOutputSize)  \
   X(SDL_GetTicks64)             \
   X(SDL_GetWindowFlags)         \
   X(SDL_GetWindowSize)          \
   X(SDL_Init)                   \
+  X(SDL_InitSubSystem)          \
+  X(SDL_OpenAudioDevice)        \
+  X(SDL_PauseAudioDevice)       \
   X(SDL_PollEvent)              \
+  X(SDL_PushEvent)              \
+  X(SDL_QueueAudio)             \
   X(SDL_Quit)                   \
   X(SDL_RenderClear)            \
   X(SDL_RenderCopy)             \

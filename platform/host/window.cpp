@@ -34,6 +34,14 @@ constexpr int kStartScale = 2;
 constexpr double kFrameMs = 1000.0 / 60;
 constexpr Uint64 kBlinkMs = 500;      // blinking text and the cursor show and hide in turn
 constexpr Uint64 kSnapAfterMs = 250;  // a resize resting this long is snapped to a whole scale
+constexpr int kIdleLookMs = 1000;     // an idle window still looks at the machine this often
+
+// The beep: the machine's buzzer pitch, about 2 kHz, for a tenth of a second.
+constexpr int kBeepRate = 48000;
+constexpr int kBeepHz = 2000;
+constexpr int kBeepMs = 100;
+constexpr int16_t kBeepLevel = 6000;
+constexpr Uint64 kSoundKeptMs = 1000;  // the sound device stays open this long after a beep
 
 struct Window {
   SDL_Window* window = nullptr;
@@ -46,6 +54,14 @@ struct Window {
   Uint64 resizedAt = 0;  // when the window was last resized and not yet snapped, else 0
   int textRectRow = 0;   // the cursor cell the input method's window was last placed at
   int textRectCol = 0;
+  // The program's waits for a key (the machine's keyWaits) this window has drawn a frame in, and
+  // has ended itself by queueing a key.
+  uint32_t drawnWait = 0;
+  uint32_t endedWait = 0;
+  SDL_AudioDeviceID audio = 0;  // the sound device while beeps sound, else 0
+  Uint64 soundUntil = 0;        // when the open sound device may close
+  std::vector<int16_t> beep;    // empty: no sound at all, the beep stays silent
+  uint32_t beepsHeard = 0;
 };
 
 // Where the screen goes in the window: centred, at the largest whole scale that fits.
@@ -94,6 +110,58 @@ void ShowKanaLock(const Window& w) {
       w.window, w.keys.kanaLock ? "ZEMO2 - F11 kana lock: ON" : "ZEMO2 - F11 kana lock: off");
 }
 
+// The beep's tone, a square wave as a buzzer gives. Without a sound device the window goes on
+// silently.
+void OpenBeep(Window& w) {
+  w.beepsHeard = machine().beeps.load();
+  if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  constexpr int kHalfPeriod = kBeepRate / kBeepHz / 2;
+  w.beep.resize(kBeepRate * kBeepMs / 1000);
+  for (size_t i = 0; i < w.beep.size(); ++i) {
+    w.beep[i] = (i / kHalfPeriod) % 2 == 0 ? kBeepLevel : static_cast<int16_t>(-kBeepLevel);
+  }
+}
+
+// A sound device is open only while beeps sound: an open one keeps a thread of SDL's busy feeding
+// it silence, even paused.
+bool OpenSoundDevice(Window& w) {
+  if (w.audio) return true;
+  if (w.beep.empty()) return false;
+  SDL_AudioSpec want{};
+  want.freq = kBeepRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  w.audio = sdl->SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (w.audio) sdl->SDL_PauseAudioDevice(w.audio, 0);
+  return w.audio != 0;
+}
+
+void CloseSoundDevice(Window& w) {
+  if (w.audio) sdl->SDL_CloseAudioDevice(w.audio);
+  w.audio = 0;
+}
+
+// Sounds the beeps the programs gave since the last look; beeps that come while one still sounds
+// make one beep, as a buzzer already on does. The device closes a while after the last one.
+void SoundBeeps(Window& w, Uint64 now) {
+  uint32_t beeps = machine().beeps.load();
+  if (beeps != w.beepsHeard) {
+    w.beepsHeard = beeps;
+    if (OpenSoundDevice(w)) {
+      const Uint32 bytes = static_cast<Uint32>(w.beep.size() * sizeof(int16_t));
+      if (sdl->SDL_GetQueuedAudioSize(w.audio) < bytes / 2) {
+        sdl->SDL_QueueAudio(w.audio, w.beep.data(), bytes);
+      }
+      w.soundUntil = now + kBeepMs + kSoundKeptMs;
+    }
+  }
+  if (w.audio && now >= w.soundUntil && sdl->SDL_GetQueuedAudioSize(w.audio) == 0) {
+    CloseSoundDevice(w);
+  }
+}
+
 bool Open(Window& w) {
   // Ctrl+C in the terminal stops the programs as a signal, not as a closed window.
   sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -123,10 +191,12 @@ bool Open(Window& w) {
   sdl->SDL_StopTextInput();
   w.keys.textInput = false;
   ShowKanaLock(w);
+  OpenBeep(w);
   return true;
 }
 
 void Close(Window& w) {
+  CloseSoundDevice(w);
   if (w.texture) sdl->SDL_DestroyTexture(w.texture);
   if (w.renderer) sdl->SDL_DestroyRenderer(w.renderer);
   if (w.window) sdl->SDL_DestroyWindow(w.window);
@@ -200,6 +270,8 @@ bool CaptureWanted() {
 // without a graphics card, scaling and presenting is what costs.
 void DrawFrame(Window& w, Uint64 now) {
   bool capture = CaptureWanted();
+  // Read before the screen, so what the program drew before it began to wait is in this frame.
+  w.drawnWait = machine().keyWaits.load(std::memory_order_acquire);
   bool lit = (now / kBlinkMs) % 2 == 0;
   ComposeScreen(machine(), w.screen.data(), lit, lit);
   if (!capture && !w.redraw && w.screen == w.shown) return;
@@ -215,9 +287,61 @@ void DrawFrame(Window& w, Uint64 now) {
   w.redraw = false;
 }
 
+// True when the screen can change only by the window's own doing: the program sleeps in a wait
+// for a key that this window has already drawn a frame in and has not ended by a key of its own.
+bool ProgramAsleep(const Window& w) {
+  const Machine& m = machine();
+  uint32_t waits = m.keyWaits.load(std::memory_order_acquire);
+  if ((waits & 1) == 0 || waits != w.drawnWait || waits == w.endedWait) return false;
+  int64_t until = m.keyWaitUntil.load(std::memory_order_relaxed);
+  return until < 0 || HostSteadyMs() < until;
+}
+
+bool SomethingBlinks() {
+  const Machine& m = machine();
+  if (m.cursorVisible) return true;
+  for (const auto& row : m.text) {
+    for (const Cell& c : row) {
+      if (c.attr & 16) return true;
+    }
+  }
+  return false;
+}
+
+// How long an idle window may sleep: till the next blink change, the end of the program's wait,
+// a resize coming to rest, and at most kIdleLookMs.
+int IdleWait(const Window& w, Uint64 now) {
+  int64_t wait = kIdleLookMs;
+  if (SomethingBlinks()) wait = std::min<int64_t>(wait, kBlinkMs - now % kBlinkMs);
+  int64_t until = machine().keyWaitUntil.load(std::memory_order_relaxed);
+  if (until >= 0) wait = std::min<int64_t>(wait, until - HostSteadyMs());
+  if (w.resizedAt) {
+    wait = std::min<int64_t>(
+        wait, static_cast<int64_t>(w.resizedAt + kSnapAfterMs) - static_cast<int64_t>(now));
+  }
+  if (w.audio) {
+    wait = std::min<int64_t>(wait, static_cast<int64_t>(w.soundUntil) - static_cast<int64_t>(now));
+  }
+  return static_cast<int>(std::max<int64_t>(wait, 0));
+}
+
+// Wakes the window thread from its wait for events.
+void WakeWindow() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  sdl->SDL_PushEvent(&e);
+}
+
 // Closing the window switches the machine off: each program of the run ends at its next wait.
 void PowerOff() {
   SwitchOff();
+}
+
+// A key ends the program's wait: the window stays awake to show what the program does with it.
+void Type(Window& w, const std::string& bytes) {
+  if (bytes.empty()) return;
+  w.endedWait = machine().keyWaits.load(std::memory_order_acquire);
+  QueueKey(bytes);
 }
 
 void KeyDown(Window& w, const SDL_KeyboardEvent& e) {
@@ -228,8 +352,7 @@ void KeyDown(Window& w, const SDL_KeyboardEvent& e) {
     }
     return;
   }
-  std::string bytes = KeyBytes(e.keysym, w.keys);
-  if (!bytes.empty()) QueueKey(bytes);
+  Type(w, KeyBytes(e.keysym, w.keys));
 }
 
 // False once the window has been closed.
@@ -257,8 +380,7 @@ bool HandleEvent(Window& w, const SDL_Event& e) {
       KeyDown(w, e.key);
       break;
     case SDL_TEXTINPUT: {
-      std::string bytes = TextBytes(e.text.text, w.keys);
-      if (!bytes.empty()) QueueKey(bytes);
+      Type(w, TextBytes(e.text.text, w.keys));
       break;
     }
     case SDL_KEYMAPCHANGED:
@@ -270,12 +392,17 @@ bool HandleEvent(Window& w, const SDL_Event& e) {
   return true;
 }
 
-// Events are taken as they come; between them a frame is drawn every sixtieth of a second.
+// Events are taken as they come; between them a frame is drawn every sixtieth of a second while
+// the program runs. While it sleeps in a wait for a key the window sleeps too, till an event, a
+// blink change or the end of that wait.
 void Run(Window& w) {
   double nextFrame = static_cast<double>(sdl->SDL_GetTicks64());
   while (!stopWanted) {
     Uint64 now = sdl->SDL_GetTicks64();
-    int wait = std::max(0, static_cast<int>(nextFrame - static_cast<double>(now)));
+    SoundBeeps(w, now);
+    const bool asleep = ProgramAsleep(w) && !CaptureWanted();
+    int wait = asleep ? IdleWait(w, now)
+                      : std::max(0, static_cast<int>(nextFrame - static_cast<double>(now)));
     SDL_Event e;
     if (sdl->SDL_WaitEventTimeout(&e, wait)) {
       do {
@@ -283,7 +410,7 @@ void Run(Window& w) {
       } while (sdl->SDL_PollEvent(&e));
     }
     now = sdl->SDL_GetTicks64();
-    if (static_cast<double>(now) < nextFrame) continue;
+    if (!asleep && static_cast<double>(now) < nextFrame) continue;
     FollowFrontEnd(w);
     SnapToScale(w, now);
     DrawFrame(w, now);
@@ -336,6 +463,7 @@ bool StartWindow() {
 void StopWindow() {
   if (!windowThread.joinable() || windowThread.get_id() == std::this_thread::get_id()) return;
   stopWanted = true;
+  WakeWindow();
   windowThread.join();
 }
 
@@ -344,6 +472,7 @@ bool CaptureWindowFrame(WindowFrame& frame) {
   if (state != State::kOpen) return false;
   captureTo = &frame;
   captured = false;
+  WakeWindow();
   sharedChanged.wait_for(hold, std::chrono::seconds(2),
                          [] { return captured || state != State::kOpen; });
   bool got = captured;

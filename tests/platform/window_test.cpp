@@ -4,16 +4,26 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/beep.h"
 #include "platform/host/compose.h"
 #include "platform/host/window_keys.h"
+#include "platform/interpreter.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/text.h"
@@ -294,6 +304,180 @@ TEST(WindowProgram, WithoutADisplayTheProgramStops) {
   run.UnsetEnv("WAYLAND_DISPLAY");
   EXPECT_EQ(run.Start("pc98probe", "", {"print HELLO;exit 0"}), 1);
   EXPECT_EQ(run.Stdout(), "");
+}
+
+// The beep goes to SDL's disk audio driver, which writes what the device plays to a file: 16-bit
+// samples, one channel, 48000 a second.
+TEST(WindowBeep, SoundsATenthOfASecondAtTwoKilohertz) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("beep-" + std::to_string(getpid()) + ".raw"))
+          .string();
+  for (const auto& v : kOffscreen) setenv(v[0], v[1], 1);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ASSERT_TRUE(StartWindow());
+  WindowFrame f;
+  ASSERT_TRUE(CaptureWindowFrame(f));
+  Beep();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  StopWindow();
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  for (const auto& v : kOffscreen) unsetenv(v[0]);
+
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::filesystem::remove(file);
+  const std::string raw = bytes.str();
+  std::vector<int16_t> samples(raw.size() / 2);
+  std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+  size_t sounding = 0, changes = 0;
+  int last = 0;
+  for (int16_t v : samples) {
+    if (v == 0) continue;
+    ++sounding;
+    int sign = v > 0 ? 1 : -1;
+    if (last != 0 && sign != last) ++changes;
+    last = sign;
+  }
+  EXPECT_NEAR(static_cast<double>(sounding), 4800.0, 100.0) << "a tenth of a second";
+  // Two sign changes a period: the pitch over the sounding tenth of a second.
+  EXPECT_NEAR(changes / 2.0 / (sounding / 48000.0), 2000.0, 50.0);
+}
+
+TEST(WindowBeep, WithoutASoundDeviceTheWindowStaysSilent) {
+  for (const auto& v : kOffscreen) setenv(v[0], v[1], 1);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ASSERT_TRUE(StartWindow());
+  uint32_t before = BeepCount();
+  Beep();
+  WindowFrame f;
+  EXPECT_TRUE(CaptureWindowFrame(f));
+  EXPECT_TRUE(CaptureWindowFrame(f)) << "the window goes on";
+  EXPECT_EQ(BeepCount(), before + 1);
+  StopWindow();
+  unsetenv("SDL_AUDIODRIVER");
+  for (const auto& v : kOffscreen) unsetenv(v[0]);
+}
+
+TEST(WindowShell, ClosingTheWindowWhileTheShellRunsSwitchesTheMachineOff) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  Machine& m = machine();
+  const Display display = m.display;
+  EXPECT_EXIT(
+      {
+        for (const auto& v : kOffscreen) setenv(v[0], v[1], 1);
+        setenv("SHELL", "/bin/sh", 1);
+        m.display = Display::kWindow;
+        m.poweredOff = 0;
+        if (!StartWindow()) std::_Exit(10);
+        std::thread([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          SDL_Event e{};
+          e.type = SDL_WINDOWEVENT;
+          e.window.event = SDL_WINDOWEVENT_CLOSE;
+          SDL_PushEvent(&e);
+        }).detach();
+        RunShell();
+        std::_Exit(0);  // the shell ended while the machine stayed on
+      },
+      ::testing::ExitedWithCode(kPowerOffStatus), "");
+  // The child shared this process's machine.
+  m.display = display;
+  m.poweredOff = 0;
+}
+
+// A window of its own X server, for what only a real display shows (SDL's offscreen driver
+// polls for events instead of sleeping).
+class XvfbWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    for (int n = 90 + getpid() % 50; n < 200 && display_.empty(); ++n) {
+      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (access(sock.c_str(), F_OK) == 0) continue;
+      pid_t pid = fork();
+      if (pid == 0) {
+        const std::string name = ":" + std::to_string(n);
+        execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-nolisten", "tcp", "-screen", "0",
+              "1280x1024x24", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      for (int i = 0; i < 500 && access(sock.c_str(), F_OK) != 0; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (access(sock.c_str(), F_OK) == 0) {
+        server_ = pid;
+        display_ = ":" + std::to_string(n);
+      } else {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+    if (display_.empty()) GTEST_SKIP() << "no X server could be started";
+  }
+  void TearDown() override {
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+  }
+  std::string display_;
+  pid_t server_ = -1;
+};
+
+// CPU time of every thread of a process so far, in nanoseconds.
+int64_t ProcessCpuNs(pid_t pid) {
+  int64_t total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  for (const auto& t : std::filesystem::directory_iterator(tasks, ec)) {
+    std::ifstream in(t.path() / "schedstat");
+    int64_t ns = 0;
+    if (in >> ns) total += ns;
+  }
+  return total;
+}
+
+TEST_F(XvfbWindow, AnIdleWindowCostsWellUnderOnePercentOfACore) {
+  harness::Run run;
+  run.SetEnv("PC98_DISPLAY", "window");
+  run.SetEnv("DISPLAY", display_);
+  run.SetEnv("SDL_VIDEODRIVER", "x11");
+  run.SetEnv("SDL_RENDER_DRIVER", "software");
+  run.SetEnv("SDL_FRAMEBUFFER_ACCELERATION", "0");
+  run.SetEnv("SDL_AUDIODRIVER", "dummy");
+  run.SetEnv("ASAN_OPTIONS", "detect_leaks=0");  // the X libraries keep what they allocate
+  auto program = std::async(std::launch::async, [&] {
+    return run.Start("pc98probe", "", {"print WAITING;pid;key;exit 0"});
+  });
+  pid_t pid = 0;
+  for (int i = 0; i < 1000 && pid == 0; ++i) {
+    std::istringstream out(run.Stdout());
+    std::string word;
+    if (out >> word >> pid && word != "pid") pid = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(pid, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window has settled
+  const int64_t before = ProcessCpuNs(pid);
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const int64_t used = ProcessCpuNs(pid) - before;
+  const int64_t wall =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count();
+  kill(pid, SIGTERM);
+  EXPECT_EQ(program.get(), kPowerOffStatus);
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr double kMostOfACore = 0.03;  // the sanitizers make each blink frame dearer
+#else
+  constexpr double kMostOfACore = 0.01;
+#endif
+  EXPECT_LT(static_cast<double>(used) / static_cast<double>(wall), kMostOfACore)
+      << used / 1000000 << " ms of CPU in " << wall / 1000000 << " ms";
 }
 
 }  // namespace
