@@ -295,7 +295,10 @@ void EndKeyWait() {
 
 namespace {
 
-constexpr unsigned kGraceSeconds = 5;  // for a program to end by itself after a switch-off
+// How long a program has to end by itself after a switch-off. The first program waits for its
+// child to end first, and is the one that removes what the run made, so it is given longer.
+constexpr unsigned kChildGraceSeconds = 5;
+constexpr unsigned kOwnerGraceSeconds = 8;
 std::atomic<int> runningChild{0};
 
 void SwitchOffBySignal(int) {
@@ -303,7 +306,7 @@ void SwitchOffBySignal(int) {
   SwitchOff();
   if (int child = runningChild.load()) kill(child, SIGTERM);
   // Stopped if it does not end by itself: SIGALRM's own action ends the process.
-  alarm(kGraceSeconds);
+  alarm(owner ? kOwnerGraceSeconds : kChildGraceSeconds);
   errno = saved;
 }
 

@@ -149,6 +149,22 @@ INSTANTIATE_TEST_SUITE_P(Signals, SwitchOffBySignal,
                                            SignalCase{"HangUp", SIGHUP, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SwitchOffBySignalBackstop, AChildThatNeverLooksIsStoppedAfterAWhile) {
+  harness::Run run;
+  auto parent = std::async(std::launch::async, [&] {
+    return run.Start("pc98probe", "", {"pid;run PC98PROBE pid|stall;key;exit 0"});
+  });
+  std::vector<pid_t> pids = WaitForPids(run, 2);
+  ASSERT_EQ(pids.size(), 2u);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(kill(pids[0], SIGTERM), 0);
+  ASSERT_EQ(parent.wait_for(std::chrono::seconds(8)), std::future_status::ready)
+      << "the programs did not end";
+  EXPECT_EQ(parent.get(), 3) << "the parent ended by itself once its child was stopped";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(4))
+      << "the child had its time to end by itself";
+}
+
 TEST(ChildOfADeadParent, EndsAtOnce) {
   // The orphan comes to this process, which can then see how it ended.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
