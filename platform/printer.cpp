@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -90,9 +91,10 @@ void OpenPrinter() {
 
 // True once the command has ended; status is then its wait status.
 bool CommandEnded(int timeoutMs, int& status) {
-  for (int waited = 0;; waited += 10) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
     if (waitpid(printer.command, &status, WNOHANG) != 0) return true;
-    if (waited >= timeoutMs) return false;
+    if (std::chrono::steady_clock::now() >= until) return false;
     usleep(10000);
   }
 }

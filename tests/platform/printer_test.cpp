@@ -165,7 +165,8 @@ TEST_F(Printer, ACommandThatHasToBeStoppedIsADeviceFault) {
   LPrint("text");
   auto before = std::chrono::steady_clock::now();
   EXPECT_EQ(ErrorOf(ClosePrinter), kDeviceFault);
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(13));
+  // Ten seconds for it to end, then a second at most to stop it.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(11500));
 }
 
 TEST_F(Printer, AFifoPrinterNeverBlocks) {
