@@ -192,6 +192,42 @@ TEST(ChildOfADeadParent, EndsAtOnce) {
   EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
+TEST(ChildOfADeadParent, StartedAfterItsParentDiedEndsBeforeItRuns) {
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  int report[2], go[2];
+  ASSERT_EQ(pipe(report), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t parent = fork();
+  if (parent == 0) {
+    const pid_t self = getpid();
+    pid_t child = fork();
+    if (child == 0) {
+      // Comes to its start only once its parent has gone (the end of go).
+      close(go[1]);
+      char c;
+      while (read(go[0], &c, 1) < 0) {
+      }
+      EndWithParent(self, SIGTERM);
+      _exit(0);  // it would run its program now
+    }
+    ssize_t ignored = write(report[1], &child, sizeof child);
+    (void)ignored;
+    _exit(0);
+  }
+  close(report[1]);
+  close(go[0]);
+  pid_t child = 0;
+  ASSERT_EQ(read(report[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
+  close(report[0]);
+  waitpid(parent, nullptr, 0);
+  close(go[1]);
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kPowerOffStatus);
+}
+
 struct DamageCase {
   const char* name;
   std::function<void(Machine&)> damage;
