@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/beep.h"
@@ -123,6 +125,9 @@ bool Spawn(const std::string& program, const std::vector<std::string>& args, int
 
 // ---- The shell's screen
 
+constexpr int kShellBusyLookMs = 10;
+constexpr int kShellIdleLookMs = 250;
+
 // Shows a pseudo-terminal's output on the text screen: UTF-8 text as Shift-JIS, CR, LF, BS and
 // TAB as a terminal moves, escape sequences left out.
 class ShellScreen {
@@ -130,7 +135,11 @@ class ShellScreen {
   void Show(const char* data, size_t size) {
     for (size_t i = 0; i < size; ++i) Take(static_cast<unsigned char>(data[i]));
     FlushText();
+    shown_ = true;
   }
+
+  // True when output was shown since the last asking.
+  bool TakeShown() { return std::exchange(shown_, false); }
 
  private:
   enum class State { kText, kEscape, kControlSequence, kOperatingCommand };
@@ -198,6 +207,7 @@ class ShellScreen {
   }
 
   State state_ = State::kText;
+  bool shown_ = false;
   std::string text_;
 };
 
@@ -356,11 +366,16 @@ void RunShell() {
   ShellScreen screen;
   std::string line;
   bool alive = Pump(fd, screen, 50, 2000, true);
+  // The window looks at the shell's output often while it comes and ever less often while the
+  // shell sits at its prompt, so an idle shell costs next to nothing.
+  int look = kShellBusyLookMs;
   while (alive) {
-    if (!headless && !WaitKeyFor(10)) {
+    if (!headless && !WaitKeyFor(look)) {
       alive = Pump(fd, screen, 0, 0, false);
+      look = screen.TakeShown() ? kShellBusyLookMs : std::min(look * 2, kShellIdleLookMs);
       continue;
     }
+    look = kShellBusyLookMs;
     std::string key = WaitKey();
     if (key == "\r" && IsExitLine(line)) break;
     WriteAll(fd, KeyBytes(key, line));

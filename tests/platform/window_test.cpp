@@ -441,7 +441,15 @@ int64_t ProcessCpuNs(pid_t pid) {
   return total;
 }
 
-TEST_F(XvfbWindow, AnIdleWindowCostsWellUnderOnePercentOfACore) {
+// A program of a run in a window of the X server, waiting at the end of its steps.
+struct IdleCase {
+  const char* name;
+  const char* steps;
+};
+
+class IdleXvfbWindow : public XvfbWindow, public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleXvfbWindow, CostsWellUnderOnePercentOfACore) {
   harness::Run run;
   run.SetEnv("PC98_DISPLAY", "window");
   run.SetEnv("DISPLAY", display_);
@@ -449,10 +457,10 @@ TEST_F(XvfbWindow, AnIdleWindowCostsWellUnderOnePercentOfACore) {
   run.SetEnv("SDL_RENDER_DRIVER", "software");
   run.SetEnv("SDL_FRAMEBUFFER_ACCELERATION", "0");
   run.SetEnv("SDL_AUDIODRIVER", "dummy");
+  run.SetEnv("SHELL", "/bin/sh");
   run.SetEnv("ASAN_OPTIONS", "detect_leaks=0");  // the X libraries keep what they allocate
-  auto program = std::async(std::launch::async, [&] {
-    return run.Start("pc98probe", "", {"print WAITING;pid;key;exit 0"});
-  });
+  auto program = std::async(std::launch::async,
+                            [&] { return run.Start("pc98probe", "", {GetParam().steps}); });
   pid_t pid = 0;
   for (int i = 0; i < 1000 && pid == 0; ++i) {
     std::istringstream out(run.Stdout());
@@ -461,7 +469,7 @@ TEST_F(XvfbWindow, AnIdleWindowCostsWellUnderOnePercentOfACore) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_GT(pid, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window has settled
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the window has settled
   const int64_t before = ProcessCpuNs(pid);
   const auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -479,6 +487,11 @@ TEST_F(XvfbWindow, AnIdleWindowCostsWellUnderOnePercentOfACore) {
   EXPECT_LT(static_cast<double>(used) / static_cast<double>(wall), kMostOfACore)
       << used / 1000000 << " ms of CPU in " << wall / 1000000 << " ms";
 }
+
+INSTANTIATE_TEST_SUITE_P(Waits, IdleXvfbWindow,
+                         ::testing::Values(IdleCase{"KeyWait", "print WAITING;pid;key;exit 0"},
+                                           IdleCase{"ShellPrompt", "pid;shell;exit 0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pc98

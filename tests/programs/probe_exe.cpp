@@ -6,7 +6,7 @@
 // the machine's main program, "lost" tells whether the tail and ZEMO lost characters, "pid"
 // writes the program's process id, "hang" works for up to 30 real seconds as a long drawing does,
 // looking only at whether the machine was switched off, "stall" works for up to 30 real seconds
-// without ever looking.
+// without ever looking, "shell" runs the interactive shell.
 // Each step that reads writes what it got to standard output, a line each.
 #include <unistd.h>
 
@@ -70,6 +70,8 @@ void Step(const std::string& step) {
       if (pc98::machine().poweredOff) pc98::PowerOffExit();
       usleep(5000);
     }
+  } else if (verb == "shell") {
+    pc98::RunShell();
   } else if (verb == "stall") {
     for (int ms = 0; ms < 30000; ms += 5) usleep(5000);
   } else if (verb == "exit") {
