@@ -215,6 +215,7 @@ void RunMapProgram() {
   const bool hasGrid = r.xPointCount >= 2 && r.yPointCount >= 2;
   if (hasGrid && r.requestCode == kContourMapRequest) DrawContourMap();
   if (hasGrid && r.requestCode == kColourMapRequest) DrawColourMap();
+  if (hasGrid && r.requestCode == kStereogramRequest) DrawRds();
 
   SaveLoadState(tempDir, "SAVE", colourTable, r, xCoord, yCoord, columnMean, rowMean);
 }

@@ -96,4 +96,31 @@ int RoundToDot(float v);
 // level k - 1 and level k.
 int BandIndex(float z, float start, float interval);
 
+// The stereogram for request 18: the depth map of rdsLevels levels, kept on page 1, then the dots.
+void DrawRds();
+
+// The stereogram's dots, frame, guide dots and method symbol on page 0, from the depth map that
+// page 0 holds for the plot area (x0, y0, w, h) when it is called. ESC stops the dots.
+void DrawStereogramDots(int x0, int y0, int w, int h);
+
+// Where the stereogram's rows repeat: rep repeats of period dots over the plot's width w, the
+// picture spanning total dots from left (shift dots left of the plot), a row going on up to x
+// right; a depth d moves the next repeat by dir * d * gain, d counted from mid.
+struct StereogramGeometry {
+  int rep;
+  int period;
+  int total;
+  int shift;
+  int left;
+  int right;
+  int dir;
+  int gain;
+  int mid;
+  bool operator==(const StereogramGeometry&) const = default;
+};
+StereogramGeometry CalcStereogramGeometry(int x0, int w, int levels, int method);
+
+// The depth levels drawn for rdsLevels: the levels the stereogram dialog allows, 2 to 15.
+int DepthLevelCount(int rdsLevels);
+
 }  // namespace zemo

@@ -201,7 +201,7 @@ TEST(ColourMapRun, AppliesAPendingConversionAndRewritesTheValues) {
 
 // Any other request draws nothing and writes the state file back as it was.
 TEST(MapRunOtherRequests, WritesTheStateBackUnchanged) {
-  for (int code : {0, 2, 4, 15, 18, 24}) {
+  for (int code : {0, 2, 4, 15, 24}) {
     SCOPED_TRACE("request " + std::to_string(code));
     MapRun m;
     Exchange e = Hill();
