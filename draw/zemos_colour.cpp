@@ -18,12 +18,6 @@ constexpr int kTitleColourMap = 4;
 constexpr int kBorderEntry = 15;
 constexpr int kLastColour = 15;
 
-// The margins of the colour map's printFrame around its plot area; the main program's colour
-// change finds the plot area from them.
-constexpr int kFrameMarginX = 85;
-constexpr int kFrameMarginY = 20;
-constexpr int kLegendGap = 16;
-
 // Entry 15 is the border of every fill while drawing and takes the boundary colour at the end.
 void SetColourMapPalette() {
   pc98::SetPalette(15, 0xFFF);
@@ -195,15 +189,15 @@ void DrawColourMap() {
   pc98::SetPalette(15, PaletteValue(boundary));
 
   int moved = 0;
-  DrawColourLegend(kColourMapLegend, x0 + w + kLegendGap, y0, h, moved);
+  DrawColourLegend(kColourMapLegend, x0 + w + kColourLegendGap, y0, h, moved);
   DrawCornerLabels(moved != 0 ? kRecentredLegendCorners : kColourMapCorners, x0, y0, w, h);
 
   pc98::ResetWindow();
   pc98::ResetView();
-  r.printFrameX = static_cast<float>(x0 - kFrameMarginX);
-  r.printFrameY = static_cast<float>(y0 - kFrameMarginY);
-  r.printFrameWidth = static_cast<float>(w + 2 * kFrameMarginX);
-  r.printFrameHeight = static_cast<float>(h + 2 * kFrameMarginY);
+  r.printFrameX = static_cast<float>(x0 - kColourMapMarginX);
+  r.printFrameY = static_cast<float>(y0 - kColourMapMarginY);
+  r.printFrameWidth = static_cast<float>(w + 2 * kColourMapMarginX);
+  r.printFrameHeight = static_cast<float>(h + 2 * kColourMapMarginY);
 }
 
 }  // namespace zemo

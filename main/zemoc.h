@@ -12,4 +12,13 @@ void EditColourMapConditions();
 void EditContourConditions();
 void EditRdsConditions();
 
+// The colour change of the picture on the screen: requestCode 24 the colour map, 25 the banded
+// solid surface. Executed (f･1) it stores the edited colours, marking the data changed when they
+// differ, with dialogCancelled 0; cancelled (ESC) it stores nothing, puts the picture's palette
+// back and sets dialogCancelled -1. requestCode is left as it was.
+void EditDrawingColours();
+// Whether the conditions of the colour map or solid view on the screen are still those it was
+// drawn in: a dialog may have stored others since without drawing.
+bool PictureMatchesConditions();
+
 }  // namespace zemo

@@ -98,6 +98,12 @@ struct LegendGeometry {
 };
 LegendGeometry CalcLegendGeometry(int legendKind, int y, int availableHeight, int divisionCount);
 
+// The colour map's printFrame around its plot area and its legend's place right of it: the map
+// program draws by them, and the colour change finds the plot area on the screen by them.
+constexpr int kColourMapMarginX = 85;
+constexpr int kColourMapMarginY = 20;
+constexpr int kColourLegendGap = 16;
+
 // Redraws the box outlines, dividers and frame of the colour map's legend at x, y; moved becomes
 // -1 when the column is re-centred and is left alone otherwise. The kind is ignored.
 void DrawLegendLines(int legendKind, int x, int y, int availableHeight, int& moved);

@@ -9,6 +9,8 @@
 
 namespace zemo {
 
+std::optional<ConditionRecord> drawnConditions;
+
 namespace {
 
 int HexDigit(char c) {
@@ -67,6 +69,7 @@ void ApplyColourList(std::string_view colours) {
 }
 
 void ApplyScreenPalette() {
+  const ConditionRecord& picture = drawnConditions ? *drawnConditions : conditionRecord;
   SetEntries(kFixedEntries);
   switch (conditionRecord.screenContent) {
     case 3:
@@ -79,11 +82,10 @@ void ApplyScreenPalette() {
     case 8:
       break;
     case 4:
-      ApplyPictureColours(conditionRecord.mapColours, conditionRecord.mapBoundaryColour.bytes[0]);
+      ApplyPictureColours(picture.mapColours, picture.mapBoundaryColour.bytes[0]);
       break;
     case 5:
-      ApplyPictureColours(conditionRecord.solidColours,
-                          conditionRecord.solidBoundaryColour.bytes[0]);
+      ApplyPictureColours(picture.solidColours, picture.solidBoundaryColour.bytes[0]);
       break;
     default:
       pc98::SetPalette(15, 0x000);

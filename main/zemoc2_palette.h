@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
+
+#include "common/gen_zemo_record.h"
 
 namespace zemo {
 
@@ -25,6 +28,11 @@ inline constexpr std::array<std::string_view, 6> divisionCountLists = {
 
 // Division colour k of the list (without its trailing blanks) goes to palette entry k.
 void ApplyColourList(std::string_view colours);
+
+// The conditions the drawing program handed back with the picture on the screen. A dialog may
+// store others since without drawing (f･5): the picture keeps the colours it was drawn in. Unset,
+// the picture's colours are those of conditionRecord.
+extern std::optional<ConditionRecord> drawnConditions;
 
 // Sets the palette of the picture that screenContent names: the fixed entries of every picture
 // and the picture's own.

@@ -188,7 +188,18 @@ void DrawPicture(int code) {
   ReadStateBack();
   ReadValuesBack();
   conditionRecord.screenContent = static_cast<int16_t>(code - 10);
+  drawnConditions = conditionRecord;
   ApplyScreenPalette();
+  ShowMainMenu();
+}
+
+// 24, 25: the colour change of the picture on the screen. It recolours and redraws lines in the
+// conditions the picture was drawn in; once a dialog has stored others, the picture is drawn
+// anew in them instead.
+void ChangePictureColours(int code) {
+  if (!PictureMatchesConditions()) return DrawPicture(code == 24 ? 14 : 15);
+  EditDrawingColours();
+  if (dialogCancelled == 0) drawnConditions = conditionRecord;
   ShowMainMenu();
 }
 
@@ -421,8 +432,12 @@ void RunRequest(int code) {
     case 8:
       OpenConditionDialog(zemo::EditRdsConditions);
       break;
+    case 24:
+    case 25:
+      ChangePictureColours(code);
+      break;
     default:
-      // The colour change (24, 25).
+      // A code that no step answers.
       ShowUnavailable(code);
       break;
   }

@@ -1,12 +1,12 @@
 // A stand-in for the main program's children in the request-loop scenarios. Copied beside a copy
 // of zemo2 under a child's name (zemof, zemos, zemod, zemop), it reads the state file from the
 // exchange directory of its command tail, logs what it got, changes the record as the variable
-// ZEMOM_CHILD_<NAME> says ("rc=2,sc=6,us=0,xc=2,yc=2,ss=S,pf=12.5,dn=DEMO.ZE2"; "draw=5"
-// fills the screen in palette entry 5; one group per
-// call separated by ";", the last group serving every later call) and writes the
-// exchange files back as the real child would: the state file (all but the print program) and,
-// for the drawing programs, the values file. "end=5" then ends it with status 5 and "kill=9"
-// makes it die of signal 9 after its writes; "rows=TEXT" writes a rows file of that one line.
+// ZEMOM_CHILD_<NAME> says ("rc=2,sc=6,us=0,xc=2,yc=2,ss=S,sl=7FE,sb=-,pf=12.5,dn=DEMO.ZE2";
+// "draw=5" fills the screen in palette entry 5; one group per call separated by ";", the last group
+// serving every later call) and writes the exchange files back as the real child would: the state
+// file (all but the print program) and, for the drawing programs, the values file. "end=5" then
+// ends it with status 5 and "kill=9" makes it die of signal 9 after its writes; "rows=TEXT" writes
+// a rows file of that one line.
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +82,8 @@ void Apply(const std::string& name, const std::string& value, ConditionRecord& r
   if (name == "sc") r.screenContent = static_cast<int16_t>(n);
   if (name == "us") r.unsavedChanges = static_cast<int16_t>(n);
   if (name == "ss") r.solidStyle = value;
+  if (name == "sb") r.solidBoundaryColour = value;
+  if (name == "sl") r.solidColours = value;
   if (name == "dn") r.dataName = value;
   if (name == "draw") pc98::BoxFill(0, 0, 639, 399, n);
   if (name == "pf") r.printFrameX = static_cast<float>(std::atof(value.c_str()));

@@ -66,10 +66,10 @@ const MenuCase kMenuCases[] = {
     {"ShiftF3OverAContourMapIgnored", "sc=3", u8"{S-F3}{F7}", {kSaveScreen + "7"}},
     {"ShiftF3DrawsTheContourMap", "sc=4", u8"{S-F3}", {"zemos B:\\ rc=13 sc=4"}},
     {"F4ColourDialog", "sc=3,xc=3,yc=3", u8"{S-F4}h{SNAP m}", {"zemos B:\\ rc=14"}, u8"入力値  :"},
-    {"ShiftF4OverAColourMapChangesColours", "sc=4", u8"{S-F4}{SNAP m}", {}, u8"[要求24]"},
+    {"ShiftF4OverAColourMapChangesColours", "sc=4", u8"{S-F4}{ESC}{F7}", {kSaveScreen + "7"}},
     {"ShiftF4DrawsTheColourMap", "sc=3", u8"{S-F4}", {"zemos B:\\ rc=14"}},
     {"F5SolidDialog", "sc=3,xc=3,yc=3", u8"{S-F4}d{SNAP m}", {"zemos B:\\ rc=14"}, u8"入力値  :"},
-    {"ShiftF5OverASurfaceChangesColours", "sc=5,ss=S", u8"{S-F5}{SNAP m}", {}, u8"[要求25]"},
+    {"ShiftF5OverASurfaceChangesColours", "sc=5,ss=S", u8"{S-F5}{ESC}{F7}", {kSaveScreen + "7"}},
     {"ShiftF5OverAWireFrameIgnored", "sc=5,ss=W", u8"{S-F5}{F7}", {kSaveScreen + "7"}},
     {"ShiftF5DrawsTheSolidView", "sc=4", u8"{S-F5}", {"zemod B:\\ rc=15"}},
     {"F8StereogramDialog",
@@ -112,8 +112,6 @@ const MenuCase kMenuCases[] = {
      {kSaveScreen + "17"},
      u8"終了しますか (Y/N)?  N",
      0},
-    // A key typed while a message stands ends it and is then discarded by the menu.
-    {"TypedAheadKeyDiscarded", "sc=4", u8"{S-F4}L{F7}", {kSaveScreen + "7"}},
 };
 
 class MainMenuKeys : public ::testing::TestWithParam<MenuCase> {};
@@ -134,6 +132,16 @@ TEST_P(MainMenuKeys, GiveTheirRequest) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MainMenuKeys, ::testing::ValuesIn(kMenuCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A key typed while a message stands ends it and is then discarded by the menu: here the
+// message of a drawing program that ended abnormally.
+TEST(MainMenu, KeyTypedWhileAMessageStandsIsDiscarded) {
+  LoopRun loop;
+  loop.AddChild("zemof", std::string("rc=7,") + kSomeData + "sc=4");
+  loop.AddChild("zemos", "end=5");
+  EXPECT_EQ(loop.Start(kLoadFromTitle + "{S-F3}L{F7}"), kScriptEnded);
+  ExpectCallsAfterLoad(loop, {"zemos B:\\ rc=13", kSaveScreen + "7"});
+}
 
 // ---- No data, no drawing
 
