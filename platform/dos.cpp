@@ -171,11 +171,12 @@ void RemoveExchangeDir() {
 }
 
 // Every program closes its files and its printer when it ends, however it ends; the first
-// program of the run also removes the run's private exchange folder.
+// program of the run (or the one left when it was killed) also removes the run's private
+// exchange folder.
 void FinishAtExit() {
   dos::FinishFiles(!endingOnError);
   ClosePrinterAtEnd();
-  if (OwnsMachine()) RemoveExchangeDir();
+  if (OwnsMachine() || RunOwnerGone()) RemoveExchangeDir();
 }
 
 }  // namespace

@@ -100,8 +100,10 @@ void InitMachine(Machine* m) {
   m->runOwnerPid = static_cast<uint32_t>(getpid());
 }
 
+bool ProcessAlive(uint32_t pid);
+
 void RemoveMachineFile() {
-  if (owner && !path.empty()) unlink(path.c_str());
+  if ((owner || RunOwnerGone()) && !path.empty()) unlink(path.c_str());
 }
 
 [[noreturn]] void Fail(const char* what) {
@@ -170,6 +172,7 @@ bool AttachExisting(const char* name) {
     std::exit(1);
   }
   attached = m;
+  std::atexit(RemoveMachineFile);
   return true;
 }
 
@@ -227,6 +230,10 @@ Machine& machine() {
 
 bool OwnsMachine() {
   return owner;
+}
+
+bool RunOwnerGone() {
+  return attached && !owner && !ProcessAlive(attached->runOwnerPid);
 }
 
 bool MainProgramRunning() {

@@ -103,6 +103,10 @@ bool AttachMachine();
 // True when this process created the machine.
 bool OwnsMachine();
 
+// True when the program that created this machine died without ending the run (it was killed):
+// the programs left then remove what the run made as they end, as it would have.
+bool RunOwnerGone();
+
 // Makes a machine file at path, set up as the first program of a run sets up its machine, for
 // programs started later with PC98_MACHINE naming it (a test that keeps one screen across several
 // programs). This process does not attach to it, and the file stays until the caller removes it.

@@ -169,6 +169,10 @@ TEST(ChildOfADeadParent, EndsAtOnce) {
   // The orphan comes to this process, which can then see how it ended.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   harness::Run run;
+  const std::string tmp = run.root() + "/tmp";
+  std::filesystem::create_directories(tmp);
+  run.SetEnv("TMPDIR", tmp);
+  run.UnsetEnv("TEMP");
   auto parent = std::async(std::launch::async, [&] {
     return run.Start("pc98probe", "", {"pid;run PC98PROBE pid|hang;exit 0"});
   });
@@ -190,6 +194,7 @@ TEST(ChildOfADeadParent, EndsAtOnce) {
   ASSERT_EQ(got, pids[1]) << "the child outlived its parent";
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(Entries(tmp), 0u) << "the child removed the machine file and the exchange folder";
 }
 
 TEST(ChildOfADeadParent, StartedAfterItsParentDiedEndsBeforeItRuns) {
