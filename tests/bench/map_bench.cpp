@@ -1,6 +1,7 @@
 // The map program's whole request on a 50 by 50 grid: zemos started headless on exchange files,
 // from its start to its exit, as the main program runs it (on the screen it already has, cleared),
-// for the contour map in each style and for the colour map; and the drawing alone, in process.
+// for the contour map in each style, the colour map and the stereogram; and the drawing alone,
+// in process.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -54,6 +55,10 @@ void BM_ContourMapRequestF(benchmark::State& s) {
 void BM_ColourMapRequest(benchmark::State& s) {
   WholeRequest(s, kColourMapRequest, "N");
 }
+// 1000 dots over 15 depth levels, the new data's stereogram.
+void BM_StereogramRequest(benchmark::State& s) {
+  WholeRequest(s, kStereogramRequest, "N");
+}
 // The child's start, loading and saving without a picture: what the drawing adds is the rest.
 void BM_NoPictureRequest(benchmark::State& s) {
   WholeRequest(s, 2, "N");
@@ -63,6 +68,7 @@ BENCHMARK(BM_ContourMapRequestN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourMapRequestD)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourMapRequestF)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourMapRequest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StereogramRequest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoPictureRequest)->Unit(benchmark::kMillisecond);
 
 // The drawing alone, in this process, on a cleared page, first use every time.
@@ -88,9 +94,13 @@ void BM_DrawContourMap(benchmark::State& s) {
 void BM_DrawColourMap(benchmark::State& s) {
   InProcess(s, DrawColourMap);
 }
+void BM_DrawRds(benchmark::State& s) {
+  InProcess(s, DrawRds);
+}
 
 BENCHMARK(BM_DrawContourMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawColourMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawRds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
