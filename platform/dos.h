@@ -93,6 +93,9 @@ enum class FileMode { kInput, kOutput, kAppend, kBinary, kBinaryRead };
 int OpenFile(std::string_view path, FileMode mode);
 // Closes a file: buffered output is written then, so disk-full (61) may come from here.
 void CloseFile(int file);
+// Closes an output file without keeping it: what was written is dropped and an old file of
+// that name stays as it was. Other files are simply closed.
+void DiscardFile(int file);
 // Closes every open file (all are closed even when one fails; the first error is thrown).
 void CloseAllFiles();
 
@@ -166,7 +169,8 @@ void MakeDir(std::string_view path);
 void ChangeDir(std::string_view path);
 
 // KILL, also by wildcard in the last component ("B:\~ZEMO_*.$$$"), matched in the layer.
-// Returns how many files were deleted: 0 when nothing matched (no error for that).
+// Returns how many files were deleted. One named file that is not there is 53; a wildcard that
+// matches nothing deletes nothing and gives 0 (no error for that).
 int DeleteFiles(std::string_view pattern);
 
 // NAME from AS to: 58 when to exists (never replaces a file), 53 when from does not, 74 across

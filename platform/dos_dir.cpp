@@ -138,6 +138,7 @@ void MakeDir(std::string_view path) {
   dos::DosPath p = dos::ParsePath(path);
   std::string dir = dos::ResolveDir(p);
   if (p.name.empty() || dos::HasWildcard(p.name)) throw DosError(kBadFileName, what);
+  dos::CheckWriteFault(p.drive, what);
   if (!dos::FindHostName(dir, p.name).empty()) throw DosError(kFileExists, what);
   std::string host = dos::JoinHost(dir, dos::NewHostName(p.name));
   if (mkdir(host.c_str(), 0777) != 0) dos::ThrowHostError(errno, what);
@@ -161,9 +162,10 @@ int DeleteFiles(std::string_view pattern) {
   dos::DosPath p = dos::ParsePath(pattern);
   std::string dir = dos::ResolveDir(p);
   if (p.name.empty()) throw DosError(kBadFileName, what);
+  dos::CheckWriteFault(p.drive, what);
   if (!dos::HasWildcard(p.name)) {
     std::string name = dos::FindHostName(dir, p.name);
-    if (name.empty()) return 0;
+    if (name.empty()) throw DosError(kFileNotFound, what + ": file not found");
     std::string host = dos::JoinHost(dir, name);
     struct stat st {};
     if (stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -191,6 +193,7 @@ void RenameFile(std::string_view from, std::string_view to) {
     throw DosError(kBadFileName, what);
   }
   if (pf.drive != pt.drive) throw DosError(kRenameAcrossDisks, what);
+  dos::CheckWriteFault(pf.drive, what);
   std::string fromDir = dos::ResolveDir(pf);
   std::string fromName = dos::FindHostName(fromDir, pf.name);
   if (fromName.empty()) throw DosError(kFileNotFound, what);

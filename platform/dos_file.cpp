@@ -34,6 +34,8 @@ struct File {
   std::string finalHost;
   // Binary: the position of the next read or write.
   int64_t position = 0;
+  // A test's disk-full fault on the file's drive: its bytes never reach the disk.
+  bool diskFull = false;
 };
 
 File files[kMaxFiles + 1];  // numbers 1 to 15
@@ -77,6 +79,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string& what) {
 
 void Flush(File& f) {
   if (f.out.empty()) return;
+  if (f.diskFull) throw DosError(kDiskFull, f.what + ": test fault");
   WriteAll(f.fd, f.out, f.what);
   f.out.clear();
 }
@@ -229,6 +232,10 @@ int OpenFile(std::string_view path, FileMode mode) {
   if (p.name.empty() || dos::HasWildcard(p.name)) throw DosError(kBadFileName, f.what);
   std::string name = dos::FindHostName(dir, p.name);
   bool reading = mode == FileMode::kInput || mode == FileMode::kBinaryRead;
+  if (!reading) {
+    dos::CheckWriteFault(p.drive, f.what);
+    f.diskFull = dos::WriteFault(p.drive) == kDiskFull;
+  }
   if (name.empty()) {
     if (reading) throw DosError(kFileNotFound, f.what + ": file not found");
     name = dos::NewHostName(p.name);
@@ -278,6 +285,10 @@ void CloseFile(int file) {
     throw;
   }
   Release(f);
+}
+
+void DiscardFile(int file) {
+  Release(OpenedFile(file));
 }
 
 void CloseAllFiles() {

@@ -61,6 +61,11 @@ void FinishFiles(bool commit);
 // never reached through a link (the folder may be shared with other users).
 bool InExchangeDir(const std::string& hostDir);
 
+// The test fault on a drive (dos_fault.cpp): the error number its writes fail with, 0 for none.
+int WriteFault(int drive);
+// Throws the drive's test fault for a write that fails at once (every fault but disk full).
+void CheckWriteFault(int drive, const std::string& what);
+
 // Joins a host directory and a name.
 std::string JoinHost(const std::string& dir, const std::string& name);
 

@@ -50,7 +50,7 @@ class ValueConversion : public ::testing::Test {
 
   void Reset() {
     tempDir = "B:\\";
-    pc98::DeleteFiles("B:\\~ZEMO_V.$$$");
+    pc98::DeleteFiles("B:\\~ZEMO_V.*");  // may be gone already
     conditionRecord = ConditionRecord{};
     ConditionRecord& r = conditionRecord;
     r.xPointCount = 2;

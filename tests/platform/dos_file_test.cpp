@@ -125,6 +125,51 @@ TEST_F(DosFiles, OutputReplacesTheOldFileOnlyWhenClosed) {
   EXPECT_EQ(entries, std::size(cases)) << "no temporary file is left behind";
 }
 
+// The test fault of one drive: its writes fail with the number, its reads and other drives work,
+// and a disk that fills keeps the old file whole and leaves no temporary file.
+TEST_F(DosFiles, TestFaultFailsTheWritesOfItsDriveOnly) {
+  MakeHostFile("d/OLD.ZE2", "old");
+  MakeHostFile("e/OTHER.TXT", "x");
+  struct Case {
+    const char* name;
+    const char* fault;
+    int code;
+  };
+  const Case cases[] = {
+      {"write-protected", "D:70", kWriteProtected},
+      {"not ready", "d:71", kDiskNotReady},
+      {"disk full", "D:61", kDiskFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("PC98_DOS_FAULT", c.fault, 1);
+    EXPECT_EQ(ErrorOf([] {
+                int f = OpenFile("D:\\OLD.ZE2", FileMode::kOutput);
+                PrintLine(f, "new");
+                CloseFile(f);
+              }),
+              c.code);
+    EXPECT_EQ(ReadHostFile("d/OLD.ZE2"), "old");
+    if (c.code != kDiskFull) {
+      EXPECT_EQ(ErrorOf([] { MakeDir("D:\\NEW"); }), c.code);
+      EXPECT_EQ(ErrorOf([] { DeleteFiles("D:\\OLD.ZE2"); }), c.code);
+      EXPECT_EQ(ErrorOf([] { RenameFile("D:\\OLD.ZE2", "D:\\NEW.ZE2"); }), c.code);
+    }
+    int in = OpenFile("D:\\OLD.ZE2", FileMode::kInput);
+    EXPECT_EQ(InputItem(in), "old");
+    CloseFile(in);
+    EXPECT_EQ(FindFiles("D:\\*.*", 0).size(), 1u);
+    int other = OpenFile("E:\\OTHER.TXT", FileMode::kOutput);
+    PrintText(other, "y");
+    CloseFile(other);
+    EXPECT_EQ(ReadHostFile("e/OTHER.TXT"), "y");
+  }
+  unsetenv("PC98_DOS_FAULT");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Host("d"))) ++entries;
+  EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+}
+
 TEST_F(DosFiles, BinaryFilesReadAndWriteAtAPosition) {
   MakeHostFile("d/STATE.BIN", "0123456789");
   int f = OpenFile("D:\\STATE.BIN", FileMode::kBinary);

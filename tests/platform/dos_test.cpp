@@ -245,7 +245,8 @@ TEST_F(DosPaths, WildcardDeleteMatchesCaseInsensitivelyAndMayMatchNothing) {
   }
   EXPECT_EQ(left, (std::set<std::string>{"keep.$$$", "~zemo_c.txt", "~zemo_d.$$$"}));
   EXPECT_EQ(DeleteFiles("D:\\~ZEMO_*.$$$"), 0);
-  EXPECT_EQ(DeleteFiles("D:\\NONE.TXT"), 0);
+  EXPECT_EQ(ErrorOf([] { DeleteFiles("D:\\NONE.TXT"); }), kFileNotFound) << "one named file";
+  EXPECT_EQ(ErrorOf([] { DeleteFiles("D:\\NONE    .TXT"); }), kFileNotFound) << "padded";
 }
 
 // A DOS date word from its parts.
