@@ -1,0 +1,216 @@
+// The file program headless: alone on exchange files the test writes, and as the main program's
+// child for a save, a load, a start file and save-then-quit. What the user sees on its screens,
+// and what it leaves: data files, the state file, the rows file, the printer stream.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/gen2.h"
+#include "common/gen_zemo.h"
+#include "tests/scenarios/main_scenario.h"
+#include "tests/scenarios/map_scenario.h"
+
+namespace {
+
+using main_scenario::kScriptEnded;
+using main_scenario::ReadState;
+using main_scenario::Utf8;
+
+// A data file of a 2 by 2 grid with the title as its first comment line.
+std::string DataFile(const std::string& title, int corner = 1) {
+  return "\"ぜもらく２\"\r\n\"" + title +
+         "\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n2,2\r\n0,0,10,4\r\n0," + std::to_string(corner) +
+         ",2,1.5\r\n10,3,4,3.5\r\n1,2,3,2.5\r\n"
+         " 5 , 0 , 1 , 4 ,12645  ,0,N, 0 , 10 \r\n 0 , 1 , 0 , 30 , 30 , , , ,W,12645  ,0\r\n"
+         " 0 , 0 , 0 \r\n\"\",\"\",\"0\"\r\n";
+}
+
+void SetDate(const std::string& host, int year, int month, int day) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  const timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
+  utimensat(AT_FDCWD, host.c_str(), times, 0);
+}
+
+// The file program run alone: the main program's state (new data on a 2 by 2 grid, data drive
+// A:, drives A: and B:) and rows file written by the test.
+class FileProgram : public ::testing::Test {
+ public:
+  FileProgram() {
+    e = map_scenario::NewData({0, 10}, {0, 10}, [](int i, int j) { return 1.0f * i + 2 * j; });
+    e.record.lastDrive = 2;
+    e.record.unsavedChanges = -1;
+    e.record.listColumns = 3;
+  }
+
+  int Run(const std::string& mode, const std::string& script) {
+    run.Write(map_scenario::kStateFile,
+              StateFileBytes(e.colours, e.record, e.xCoord, e.yCoord, e.columnMean, e.rowMean));
+    run.Write("b/~zemo_m.$$$", "\"    0   10\"\r\n\"1    2    \"\r\n\"3    4    \"\r\n");
+    return run.Start("zemof", script, {"B:\\/" + mode});
+  }
+
+  ConditionRecord State() const { return ReadState(run).record; }
+  bool RowHas(const std::string& snap, int row, std::u8string_view text) const {
+    return run.SnapRow(snap, row).find(Utf8(text)) != std::string::npos;
+  }
+
+  map_scenario::Exchange e;
+  harness::Run run;
+};
+
+TEST_F(FileProgram, SaveScreenWritesTheNamedFileAndEndsSaved) {
+  run.Write("a/OLD.ZE2", DataFile("old"));
+  ASSERT_EQ(Run("1", "{SNAP save}HILL{DEL}{DEL}{DEL}{DEL}{RET}"), 0);
+  EXPECT_TRUE(RowHas("save", 1, u8"  ぜもらくⅡ＿ファイル保存"));
+  EXPECT_TRUE(RowHas("save", 3, u8"ﾊﾟ ｽ [A:\\*.ZE2"));
+  EXPECT_TRUE(RowHas("save", 4, u8"ﾌｧｲﾙ [NEW_FILE.ZE2"));
+  EXPECT_TRUE(RowHas("save", 6, u8"-[A]-"));
+  EXPECT_TRUE(RowHas("save", 8, u8"OLD     .ZE2"));
+  EXPECT_TRUE(RowHas("save", 25, u8" 中止 "));
+  const std::string saved = run.Read("a/HILL.ZE2");
+  EXPECT_EQ(saved.substr(0, saved.find("\r\n")), "\"ぜもらく２\"");
+  EXPECT_NE(saved.find("0,1,2,"), std::string::npos) << saved;
+  const ConditionRecord r = State();
+  EXPECT_EQ(r.unsavedChanges, 0);
+  EXPECT_EQ(std::string(r.dataName), "HILL    .ZE2");
+  EXPECT_EQ(std::string(r.fileMask), "*.*  ") << "the mask comes back";
+  EXPECT_EQ(r.requestCode, 2) << "editing goes on";
+}
+
+// Each save error the platform can report for the data drive, with its message; the data stay
+// unsaved and the old file whole.
+struct SaveError {
+  const char* name;
+  const char* fault;
+  std::u8string_view message;
+};
+
+class SaveErrors : public FileProgram, public ::testing::WithParamInterface<SaveError> {};
+
+TEST_P(SaveErrors, AreReportedAndTheUserCanQuit) {
+  run.Write("a/HILL.ZE2", "old");
+  run.SetEnv("PC98_DOS_FAULT", GetParam().fault);
+  // The old file is listed: the overwrite is confirmed first.
+  ASSERT_EQ(Run("1", "HILL{DEL}{DEL}{DEL}{DEL}{RET}Y{SNAP error}{ESC}Y"), 0);
+  EXPECT_TRUE(RowHas("error", 25, GetParam().message)) << run.SnapRow("error", 25);
+  EXPECT_EQ(run.Read("a/HILL.ZE2"), "old");
+  EXPECT_EQ(State().unsavedChanges, -1);
+  EXPECT_EQ(std::filesystem::directory_iterator(run.DriveA())->path().filename(), "HILL.ZE2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveErrors,
+    ::testing::Values(SaveError{"disk_full", "A:61",
+                                u8"ディスクに書き込むスペースがありません ...."},
+                      SaveError{"write_protected", "A:70", u8"ディスクが書き込み禁止です ...."},
+                      SaveError{"not_ready", "A:71", u8"ディスクが準備されていません ...."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileProgram, SaveScreenRefusesForbiddenCharactersAndAsksBeforeOverwriting) {
+  run.Write("a/HILL.ZE2", "old");
+  const std::string script =
+      "A*B{DEL}{DEL}{DEL}{DEL}{DEL}{RET}{SNAP forbidden}"  // refused
+      "{HOME}HILL{DEL}{DEL}{DEL}{DEL}{RET}{SNAP ask}N"     // overwrite refused
+      "{RET}Y";                                            // and accepted
+  ASSERT_EQ(Run("1", script), 0);
+  EXPECT_TRUE(
+      RowHas("forbidden", 25, u8"ﾌｧｲﾙ名には[ ;:.,\"<>[]|?\\/*+=  ]は使用できません　......."));
+  EXPECT_TRUE(RowHas("ask", 25, u8"同名ファイルがあります。上書きしますか (Y/N)?　N"));
+  EXPECT_EQ(run.Read("a/HILL.ZE2").substr(0, 12), "\"ぜもらく２\"");
+  EXPECT_EQ(State().unsavedChanges, 0);
+}
+
+TEST_F(FileProgram, LoadScreenListsTitlesAndLoadsTheFileUnderTheCursor) {
+  run.Write("a/FIRST.ZE2", DataFile("最初の山"));
+  run.Write("a/SECOND.ZE2", DataFile("二番目の谷", 9));
+  run.Write("a/NOTES.TXT", "text");
+  e.record.unsavedChanges = 0;
+  e.record.listColumns = 1;
+  ASSERT_EQ(Run("0", "{SNAP list}{DOWN}{SNAP cursor}{RET}{SNAP refused}QY"), 0);
+  EXPECT_TRUE(RowHas("list", 1, u8"  ぜもらくⅡ＿ファイル読込み"));
+  EXPECT_TRUE(RowHas("list", 1, u8" 3 ﾌｧｲﾙ、"));
+  EXPECT_TRUE(RowHas("list", 8, u8"FIRST   .ZE2  "));
+  EXPECT_TRUE(RowHas("list", 8, u8"最初の山"));
+  EXPECT_TRUE(RowHas("list", 9, u8"NOTES   .TXT"));
+  EXPECT_TRUE(RowHas("list", 10, u8"二番目の谷"));
+  EXPECT_TRUE(RowHas("list", 4, u8"ﾌｧｲﾙ [FIRST   .ZE2  "));
+  EXPECT_TRUE(RowHas("list", 25, u8"Q:中止"));
+  EXPECT_TRUE(RowHas("cursor", 4, u8"ﾌｧｲﾙ [NOTES   .TXT  "));
+  // RETURN on a text table: refused until the converter is there.
+  EXPECT_TRUE(RowHas("refused", 25, u8"ファイル形式が違います  ....."));
+  const ConditionRecord r = State();
+  EXPECT_EQ(r.screenContent, 2) << "nothing was loaded";
+
+  ASSERT_EQ(Run("0", "{DOWN}{DOWN}{RET}"), 0);
+  const ConditionRecord loaded = State();
+  EXPECT_EQ(loaded.screenContent, 6);
+  EXPECT_EQ(loaded.unsavedChanges, 0);
+  EXPECT_EQ(loaded.requestCode, 2);
+  EXPECT_EQ(std::string(loaded.dataName), "SECOND  .ZE2");
+  EXPECT_EQ(loaded.listColumns, 1);
+  EXPECT_EQ(run.Read("b/~zemo_m.$$$"), "\"0    10   \"\r\n\"9    2    \"\r\n\"3    4    \"\r\n");
+}
+
+TEST_F(FileProgram, RenameRefusesADuplicateAndThenRenames) {
+  run.Write("a/A.ZE2", DataFile("a"));
+  run.Write("a/B.ZE2", DataFile("b"));
+  const std::string clear = "{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}";
+  const std::string script = "N{SNAP rename}B.ZE2" + clear + "{RET}{SNAP duplicate}" +
+                             "ABCDEFGHI.Z" + "{RET}{SNAP long}" + "C.ZE2" + clear +
+                             "{RET}{SNAP renamed}QY";
+  ASSERT_EQ(Run("0", script), 0);
+  EXPECT_TRUE(RowHas("rename", 4, u8"→ 新ﾌｧｲﾙ名 [A       .ZE2]"));
+  EXPECT_TRUE(RowHas("duplicate", 25, u8"同名のファイルがあります ....."));
+  EXPECT_TRUE(RowHas("long", 25, u8"ファイル名が不適当です　....."));
+  EXPECT_TRUE(RowHas("renamed", 8, u8"C       .ZE2"));
+  EXPECT_TRUE(run.Exists("a/C.ZE2"));
+  EXPECT_TRUE(run.Exists("a/B.ZE2"));
+  EXPECT_FALSE(run.Exists("a/A.ZE2"));
+  EXPECT_EQ(State().screenContent, 2);
+}
+
+TEST_F(FileProgram, DeleteCompactsTheListAndAMissingFileIsReported) {
+  run.Write("a/A.ZE2", DataFile("a"));
+  run.Write("a/B.ZE2", DataFile("b"));
+  run.Write("a/C.ZE2", DataFile("c"));
+  ASSERT_EQ(Run("0", "{DOWN}D{SNAP ask}Y{SNAP deleted}QY"), 0);
+  EXPECT_TRUE(RowHas("ask", 25, u8"削除します (Y/N)?  N"));
+  EXPECT_TRUE(RowHas("deleted", 1, u8" 2 ﾌｧｲﾙ、"));
+  EXPECT_TRUE(RowHas("deleted", 8, u8"A       .ZE2"));
+  EXPECT_TRUE(RowHas("deleted", 9, u8"C       .ZE2"));
+  EXPECT_FALSE(run.Exists("a/B.ZE2"));
+  EXPECT_TRUE(run.Exists("a/C.ZE2"));
+
+  // The platform answers 53 for a file that is gone: the message, and the entry leaves the list.
+  run.SetEnv("PC98_DOS_FAULT", "A:53");
+  ASSERT_EQ(Run("0", "DY{SNAP gone}{HELP}{SNAP after}QY"), 0);
+  EXPECT_TRUE(RowHas("gone", 25, u8"(ERR= 53)"));
+  EXPECT_TRUE(RowHas("after", 1, u8" 1 ﾌｧｲﾙ、"));
+  EXPECT_TRUE(RowHas("after", 8, u8"C       .ZE2"));
+}
+
+TEST_F(FileProgram, ListPrintoutGoesToThePrinter) {
+  run.Write("a/A.ZE2", DataFile("山の\x7f題\x7f"));
+  run.Write("a/B.TXT", "text");
+  SetDate(run.DriveA() + "/A.ZE2", 2023, 4, 5);
+  SetDate(run.DriveA() + "/B.TXT", 1999, 12, 31);
+  ASSERT_EQ(Run("0", "PQY"), 0);
+  EXPECT_EQ(run.Printer(),
+            "   - FileName -  - Date -   ｢ Title ｣\r\n\r\n"
+            "   A       .ZE2  23-04-05   ｢" +
+                FitText("山の\x7f題\x7f", 48) +
+                "｣\r\n"
+                "   B       .TXT  99-12-31\r\n");
+}
+
+}  // namespace
