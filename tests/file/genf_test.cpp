@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/beep.h"
 #include "tests/file/file_fixture.h"
 
+namespace zemo {
 namespace {
 
 using file_test::FileTest;
@@ -288,3 +290,4 @@ TEST_F(DirectoryList, TitlesAreReadOncePerListing) {
 }
 
 }  // namespace
+}  // namespace zemo

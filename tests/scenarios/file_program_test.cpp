@@ -10,11 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "common/gen2.h"
-#include "common/gen_zemo.h"
+#include "common/gen2_edit.h"
+#include "common/gen2_line.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
 #include "tests/scenarios/main_scenario.h"
 #include "tests/scenarios/map_scenario.h"
 
+namespace zemo {
 namespace {
 
 using main_scenario::kScriptEnded;
@@ -214,3 +222,4 @@ TEST_F(FileProgram, ListPrintoutGoesToThePrinter) {
 }
 
 }  // namespace
+}  // namespace zemo
