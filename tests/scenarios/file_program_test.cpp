@@ -221,5 +221,62 @@ TEST_F(FileProgram, ListPrintoutGoesToThePrinter) {
                 "   B       .TXT  99-12-31\r\n");
 }
 
+// ---- The main program with the real file program
+
+// Title screen: new data on 5 by 4 points at 0, 10, 20, ... and the cells row by row.
+std::string NewFiveByFour() {
+  std::string keys = "{RET}5{RET}{RET}{RET}{F1}4{F1}";
+  const int values[] = {10, 20, 30, 20, 10, 20, 45, 60, 40, 20,
+                        25, 50, 70, 45, 25, 10, 30, 40, 30, 15};
+  for (int v : values) keys += std::to_string(v) + "{RET}";
+  return keys;
+}
+
+const std::string kNameHill = "HILL{DEL}{DEL}{DEL}{DEL}{RET}";
+
+bool SnapHas(const harness::Run& run, const std::string& snap, int row, std::u8string_view text) {
+  return run.SnapRow(snap, row).find(Utf8(text)) != std::string::npos;
+}
+
+TEST(FileProgramFromTheEditor, SaveListLoadBackAndDraw) {
+  harness::Run run;
+  const std::string script = NewFiveByFour() + "{F7}" + kNameHill + "{F6}{SNAP list}{RET}" +
+                             "{SNAP loaded}{S-F3}{SNAP map}";
+  ASSERT_EQ(run.Start("zemo2", script, {"-"}), kScriptEnded);
+  const std::string saved = run.Read("a/HILL.ZE2");
+  EXPECT_NE(saved.find("\r\n0,10,20,30,20,10,"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\n30,10,30,40,30,15,"), std::string::npos) << saved;
+  EXPECT_TRUE(SnapHas(run, "list", 1, u8"ファイル読込み"));
+  EXPECT_TRUE(SnapHas(run, "list", 4, u8"ﾌｧｲﾙ [HILL    .ZE2"));
+  EXPECT_TRUE(SnapHas(run, "loaded", 1, u8"HILL    .ZE2"));
+  EXPECT_TRUE(SnapHas(run, "loaded", 1, u8"データ更新"));
+  EXPECT_TRUE(SnapHas(run, "map", 1, u8"  ぜもらくⅡ＿等値線"));
+  const harness::Picture picture = run.SnapGraphics("map");
+  int drawn = 0;
+  for (uint32_t dot : picture.dots) drawn += dot != 0;
+  EXPECT_GT(drawn, 5000) << "the contour map of the loaded data";
+}
+
+TEST(FileProgramFromTheEditor, StartFileOnTheCommandLineIsLoaded) {
+  harness::Run run;
+  run.Write("a/HILL.ZE2", DataFile("起動ファイル", 7));
+  ASSERT_EQ(run.Start("zemo2", "{SNAP edit}", {"HILL.ZE2"}), kScriptEnded);
+  EXPECT_TRUE(SnapHas(run, "edit", 1, u8"データ更新"));
+  EXPECT_TRUE(SnapHas(run, "edit", 1, u8"HILL    .ZE2"));
+  EXPECT_EQ(run.Read("b/~zemo_m.$$$"), "\"0    10   \"\r\n\"7    2    \"\r\n\"3    4    \"\r\n");
+}
+
+TEST(FileProgramFromTheEditor, SaveThenQuitWithARefusedOverwriteKeepsProgramAndData) {
+  harness::Run run;
+  run.Write("a/HILL.ZE2", "old");
+  const std::string script =
+      NewFiveByFour() + "{S-F7}" + kNameHill + "{SNAP ask}N{ESC}Y" + "{SNAP editor}";
+  ASSERT_EQ(run.Start("zemo2", script, {"-"}), kScriptEnded) << "the program still runs";
+  EXPECT_TRUE(SnapHas(run, "ask", 25, u8"上書きしますか"));
+  EXPECT_EQ(run.Read("a/HILL.ZE2"), "old");
+  EXPECT_TRUE(SnapHas(run, "editor", 1, u8"データ更新")) << run.SnapText("editor");
+  EXPECT_EQ(ReadState(run).record.unsavedChanges, -1);
+}
+
 }  // namespace
 }  // namespace zemo
