@@ -3,16 +3,14 @@
 // cannot be entered leaves.
 #include "file/genf.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "platform/beep.h"
 #include "tests/file/file_fixture.h"
+#include "tests/harness/harness.h"
 
 namespace zemo {
 namespace {
@@ -20,17 +18,6 @@ namespace {
 using file_test::FileTest;
 using zemo::fileList;
 using zemo::sortIndex;
-
-void SetDate(const std::string& host, int year, int month, int day) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
-  const timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-  utimensat(AT_FDCWD, host.c_str(), times, 0);
-}
 
 // A screen row as bytes (Shift-JIS), trailing blanks removed.
 std::string ScreenRow(int row) {
@@ -108,7 +95,7 @@ TEST_F(DirectoryList, DateOrderIsNewestFirstWithTheLaterFoundFirstAmongEqualDate
                         {"E.ZE2", 2024, 2, 29}};
   for (const File& f : files) {
     WriteHost(std::string("a/") + f.name, "x");
-    SetDate(Host(std::string("a/") + f.name), f.year, f.month, f.day);
+    harness::SetModifiedTime(Host(std::string("a/") + f.name), f.year, f.month, f.day);
   }
   Read("*.ZE2");
   EXPECT_EQ(Names(0), (std::vector<std::string>{"A       .ZE2", "B       .ZE2", "C       .ZE2",
@@ -198,7 +185,7 @@ TEST_P(ListGeometry, ColumnsLieWhereTheCountSays) {
     char name[16];
     std::snprintf(name, sizeof name, "a/F%02d.ZE2", k);
     WriteHost(name, "\"ぜもらく２\"\r\n\"タイトル" + std::to_string(k) + "\x7f\"\r\n");
-    SetDate(Host(name), 2023, 4, 5);
+    harness::SetModifiedTime(Host(name), 2023, 4, 5);
   }
   WriteHost("a/SUB/X", "");
   Read("*.ZE2");
@@ -228,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DirectoryList, ThreeAndFiveColumnsShowNameAndDateOrNameOnly) {
   WriteHost("a/ONE.ZE2", "\"ぜもらく２\"\r\n\"title\"\r\n");
-  SetDate(Host("a/ONE.ZE2"), 2000, 1, 2);
+  harness::SetModifiedTime(Host("a/ONE.ZE2"), 2000, 1, 2);
   std::filesystem::create_directories(Host("a/SUB"));
   Read("*.*");
   struct Case {

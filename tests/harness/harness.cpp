@@ -4,6 +4,7 @@
 #include <png.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -223,6 +225,18 @@ Picture ReadPng(const std::string& path) {
     }
   }
   return pic;
+}
+
+void SetModifiedTime(const std::string& host, int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  const timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
+  if (utimensat(AT_FDCWD, host.c_str(), times, 0) != 0) std::abort();
 }
 
 }  // namespace harness

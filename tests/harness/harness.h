@@ -88,6 +88,10 @@ class Run {
   pc98::Machine* machine_ = nullptr;
 };
 
+// Gives a host file the local modification time, as a listing's date word shows it.
+void SetModifiedTime(const std::string& host, int year, int month, int day, int hour = 12,
+                     int minute = 0);
+
 // The build's folder of programs.
 std::string BinDir();
 

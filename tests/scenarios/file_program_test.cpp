@@ -1,11 +1,8 @@
 // The file program headless: alone on exchange files the test writes, and as the main program's
 // child for a save, a load, a start file and save-then-quit. What the user sees on its screens,
 // and what it leaves: data files, the state file, the rows file, the printer stream.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +23,7 @@ namespace zemo {
 namespace {
 
 using main_scenario::kScriptEnded;
+using main_scenario::NewFiveByFour;
 using main_scenario::ReadState;
 using main_scenario::Utf8;
 
@@ -36,17 +34,6 @@ std::string DataFile(const std::string& title, int corner = 1) {
          ",2,1.5\r\n10,3,4,3.5\r\n1,2,3,2.5\r\n"
          " 5 , 0 , 1 , 4 ,12645  ,0,N, 0 , 10 \r\n 0 , 1 , 0 , 30 , 30 , , , ,W,12645  ,0\r\n"
          " 0 , 0 , 0 \r\n\"\",\"\",\"0\"\r\n";
-}
-
-void SetDate(const std::string& host, int year, int month, int day) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
-  const timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-  utimensat(AT_FDCWD, host.c_str(), times, 0);
 }
 
 // The file program run alone: the main program's state (new data on a 2 by 2 grid, data drive
@@ -210,8 +197,8 @@ TEST_F(FileProgram, DeleteCompactsTheListAndAMissingFileIsReported) {
 TEST_F(FileProgram, ListPrintoutGoesToThePrinter) {
   run.Write("a/A.ZE2", DataFile("山の\x7f題\x7f"));
   run.Write("a/B.TXT", "text");
-  SetDate(run.DriveA() + "/A.ZE2", 2023, 4, 5);
-  SetDate(run.DriveA() + "/B.TXT", 1999, 12, 31);
+  harness::SetModifiedTime(run.DriveA() + "/A.ZE2", 2023, 4, 5);
+  harness::SetModifiedTime(run.DriveA() + "/B.TXT", 1999, 12, 31);
   ASSERT_EQ(Run("0", "PQY"), 0);
   EXPECT_EQ(run.Printer(),
             "   - FileName -  - Date -   ｢ Title ｣\r\n\r\n"
@@ -222,15 +209,6 @@ TEST_F(FileProgram, ListPrintoutGoesToThePrinter) {
 }
 
 // ---- The main program with the real file program
-
-// Title screen: new data on 5 by 4 points at 0, 10, 20, ... and the cells row by row.
-std::string NewFiveByFour() {
-  std::string keys = "{RET}5{RET}{RET}{RET}{F1}4{F1}";
-  const int values[] = {10, 20, 30, 20, 10, 20, 45, 60, 40, 20,
-                        25, 50, 70, 45, 25, 10, 30, 40, 30, 15};
-  for (int v : values) keys += std::to_string(v) + "{RET}";
-  return keys;
-}
 
 const std::string kNameHill = "HILL{DEL}{DEL}{DEL}{DEL}{RET}";
 
