@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "tests/harness/harness.h"
 #include "tests/platform/dos_fixture.h"
 
 namespace pc98 {
@@ -254,26 +255,14 @@ uint16_t DateWord(int year, int month, int day) {
   return static_cast<uint16_t>((year - 1980) << 9 | month << 5 | day);
 }
 
-void SetLocalTime(const std::string& host, int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-  utimensat(AT_FDCWD, host.c_str(), times, 0);
-}
-
 TEST_F(DosPaths, DirectoryListingHasDatesSizesAndAStableOrder) {
   MakeHostFile("d/LIST/b.txt", "hello");
   MakeHostFile("d/LIST/a.ze2", "");
   MakeHostFile("d/LIST/.hidden", "h");
   std::filesystem::create_directories(Host("d/LIST/Sub"));
-  SetLocalTime(Host("d/LIST/b.txt"), 1999, 12, 31, 10, 20);
-  SetLocalTime(Host("d/LIST/a.ze2"), 2024, 2, 29, 8, 0);
-  SetLocalTime(Host("d/LIST/Sub"), 2001, 5, 6, 0, 0);
+  harness::SetModifiedTime(Host("d/LIST/b.txt"), 1999, 12, 31, 10, 20);
+  harness::SetModifiedTime(Host("d/LIST/a.ze2"), 2024, 2, 29, 8, 0);
+  harness::SetModifiedTime(Host("d/LIST/Sub"), 2001, 5, 6, 0, 0);
 
   struct Expected {
     const char* name;

@@ -208,6 +208,71 @@ TEST_F(FileProgram, ListPrintoutGoesToThePrinter) {
                 "   B       .TXT  99-12-31\r\n");
 }
 
+TEST_F(FileProgram, TheFrameTakesPaletteEntryEightAndThePictureComesBack) {
+  run.KeepMachine();
+  for (int mono : {0, 1}) {
+    SCOPED_TRACE(mono);
+    e.record.monochrome = static_cast<int16_t>(mono);
+    run.machine()->pages[0][399][0] = 7;
+    run.machine()->palette[8] = 0x123;
+    ASSERT_EQ(Run("1", "{SNAP frame}{ESC}Y"), 0);
+    // The colour codes 1 (blue) and 5 (cyan) of the palette table.
+    EXPECT_EQ(run.machine()->palette[8], mono ? 0x0FF : 0x00F);
+    EXPECT_EQ(run.machine()->pages[0][399][0], 7) << "the picture under the screen";
+    EXPECT_EQ(run.SnapGraphics("frame").At(12, 72), 8u) << "the line under the fields";
+    EXPECT_EQ(run.SnapGraphics("frame").At(628, 200), 8u) << "the shadow";
+    EXPECT_EQ(State().unsavedChanges, -1) << "a quit leaves the data unsaved";
+  }
+}
+
+TEST_F(FileProgram, LoadAfterSavingFirstLoadsTheChosenFile) {
+  run.Write("a/A.ZE2", DataFile("a", 5));
+  const std::string script = "{RET}{SNAP ask}S{SNAP save}NEWONE{DEL}{DEL}{RET}";
+  ASSERT_EQ(Run("0", script), 0);
+  EXPECT_TRUE(RowHas("ask", 25, u8"(Y:実行 N:中止 S:保存後実行)?　N"));
+  EXPECT_TRUE(RowHas("save", 1, u8"ファイル保存"));
+  EXPECT_TRUE(run.Exists("a/NEWONE.ZE2")) << "the unsaved data were saved first";
+  const ConditionRecord r = State();
+  EXPECT_EQ(r.screenContent, 6);
+  EXPECT_EQ(std::string(r.dataName), "A       .ZE2");
+  EXPECT_EQ(r.unsavedChanges, 0);
+  EXPECT_EQ(run.Read("b/~zemo_m.$$$"), "\"0    10   \"\r\n\"5    2    \"\r\n\"3    4    \"\r\n");
+}
+
+TEST_F(FileProgram, LoadScreenComesBackWhenTheSaveFirstIsQuit) {
+  run.Write("a/A.ZE2", DataFile("a", 5));
+  ASSERT_EQ(Run("0", "{RET}S{ESC}Y{SNAP back}QY"), 0);
+  EXPECT_TRUE(RowHas("back", 1, u8"ファイル読込み"));
+  EXPECT_TRUE(RowHas("back", 8, u8"A       .ZE2"));
+  EXPECT_TRUE(RowHas("back", 25, u8"Q:中止"));
+  const ConditionRecord r = State();
+  EXPECT_EQ(r.screenContent, 2) << "nothing was loaded";
+  EXPECT_EQ(r.unsavedChanges, -1);
+  EXPECT_EQ(std::string(r.dataName), "NEW_FILE.ZE2");
+}
+
+TEST_F(FileProgram, SaveScreenRefusesAnyFileInADirectoryOf192DataFiles) {
+  for (int k = 0; k < 192; ++k) run.Write("a/F" + std::to_string(100 + k) + ".ZE2", "x");
+  ASSERT_EQ(Run("1", "F100{DEL}{DEL}{DEL}{DEL}{RET}Y{SNAP full}{ESC}Y"), 0);
+  EXPECT_TRUE(RowHas("full", 25, u8"同じﾃﾞｨﾚｸﾄﾘｰに保存できるﾌｧｲﾙは192個までです。"));
+  EXPECT_EQ(run.Read("a/F100.ZE2"), "x") << "not even overwritten";
+}
+
+TEST_F(FileProgram, SaveScreenCreatesAMissingDirectoryAndSavesThere) {
+  const std::string script =
+      "{F2}A:\\NEWDIR\\*.ZE2{RET}{SNAP missing}{WAIT 2500}{SNAP create}Y{SNAP created}" +
+      std::string("X{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{RET}");
+  ASSERT_EQ(Run("1", script), 0);
+  EXPECT_TRUE(RowHas("missing", 25, u8"パス名が見つかりません ...."));
+  EXPECT_TRUE(RowHas("create", 25, u8"新しくディレクトリーを作成しますか (Y/N)?  N"));
+  EXPECT_TRUE(RowHas("created", 3, u8"[A:\\NEWDIR\\*.ZE2"));
+  EXPECT_TRUE(RowHas("created", 8, u8"親ﾃﾞｨﾚｸﾄﾘ"));
+  EXPECT_TRUE(run.Exists("a/NEWDIR/X.ZE2"));
+  const ConditionRecord r = State();
+  EXPECT_EQ(TrimRight(r.dataPath), "\\NEWDIR\\");
+  EXPECT_EQ(std::string(r.dataName), "X       .ZE2");
+}
+
 // ---- The main program with the real file program
 
 const std::string kNameHill = "HILL{DEL}{DEL}{DEL}{DEL}{RET}";
