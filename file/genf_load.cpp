@@ -493,6 +493,11 @@ void LoadBrowser() {
       if (s.list.dirCount + s.list.fileCount > 0) PutCursorOn(s, r.lastDrive + 1);
       continue;
     }
+    // The cursor never rests beyond the list, whatever the last step left.
+    if (Item(s) < 1 || Item(s) > Entries(s)) {
+      CursorAfterListing(s);
+      continue;
+    }
     ShowEntry(s, true);
     std::string key;
     do {

@@ -572,7 +572,9 @@ void PutRowsFileBack(const std::optional<std::string>& bytes) {
     pc98::PrintText(file, *bytes);
     pc98::CloseFile(file);
     return;
-  } catch (const pc98::DosError&) {
+  } catch (const pc98::DosError& error) {
+    // No rows file before and none now: nothing to put back.
+    if (!bytes && error.code() == pc98::kFileNotFound) return;
   }
   CloseAllAfterFailure();
   ShowFailedWrite(RowsFilePath());
