@@ -170,6 +170,18 @@ TEST_F(DosFiles, TestFaultFailsTheWritesOfItsDriveOnly) {
   EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
 }
 
+TEST_F(DosFiles, DiscardedOutputLeavesTheOldFileAndNoTemporaryOne) {
+  MakeHostFile("d/KEEP.ZE2", "old");
+  const int f = OpenFile("D:\\KEEP.ZE2", FileMode::kOutput);
+  PrintText(f, std::string(200000, 'x'));  // past the buffer: bytes reach the temporary file
+  DiscardFile(f);
+  EXPECT_EQ(ReadHostFile("d/KEEP.ZE2"), "old");
+  EXPECT_EQ(ErrorOf([&] { CloseFile(f); }), kBadFileNumber) << "the number is free again";
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Host("d"))) ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+
 TEST_F(DosFiles, BinaryFilesReadAndWriteAtAPosition) {
   MakeHostFile("d/STATE.BIN", "0123456789");
   int f = OpenFile("D:\\STATE.BIN", FileMode::kBinary);
