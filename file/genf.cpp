@@ -69,22 +69,6 @@ bool EnterDirectory() {
   }
 }
 
-std::string SizeText(uint32_t size) {
-  std::string text = " " + std::to_string(size);
-  if (text.size() > 8) text.erase(0, 1);
-  text = CutText(text, 8);
-  return std::string(8 - text.size(), ' ') + text;
-}
-
-std::string DateText(uint16_t date) {
-  const int year = (date >> 9) + 1980;
-  const int month = (date >> 5) & 0x0F;
-  const int day = date & 0x1F;
-  char text[9];
-  std::snprintf(text, sizeof text, "%02d-%02d-%02d", year % 100, month % 100, day % 100);
-  return text;
-}
-
 // Sorts the new file n into both rows: by name ascending, and by date with the one found later
 // first among equal dates.
 void SortIn(int n) {
@@ -134,6 +118,22 @@ void Scan(int& fileCount, int& dirCount, const std::string& filter) {
 }
 
 }  // namespace
+
+std::string SizeText(uint32_t size) {
+  std::string text = " " + std::to_string(size);
+  if (text.size() > 8) text.erase(0, 1);
+  text = CutText(text, 8);
+  return std::string(8 - text.size(), ' ') + text;
+}
+
+std::string DateText(uint16_t date) {
+  const int year = (date >> 9) + 1980;
+  const int month = (date >> 5) & 0x0F;
+  const int day = date & 0x1F;
+  char text[9];
+  std::snprintf(text, sizeof text, "%02d-%02d-%02d", year % 100, month % 100, day % 100);
+  return text;
+}
 
 std::string DirectoryToEnter() {
   const std::string path = TrimRight(conditionRecord.dataPath);

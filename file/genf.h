@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,9 @@ int EntryColour(int entry, int dirCount);
 int ScreenColumnX(int column, int columns);
 // The listed directory: dataDrive + dataPath without trailing blanks.
 std::string ListedDirectory();
+// The size and date fields of a listed file from its directory entry.
+std::string SizeText(uint32_t size);
+std::string DateText(uint16_t date);
 // Reads a data file's title into entryTitle under the trap; other files get a blank title.
 void ReadTitle(int file);
 

@@ -378,8 +378,11 @@ void LoadDataFile(std::string& path, int& firstVisibleColumn, int& fileCount, in
   if (FirstItem(path, file) != formatTag) {
     CloseQuietly(file);
     pc98::CloseAllFiles();
-    ConvertTextFile(0, name, firstVisibleColumn, fileCount, dirCount, columns);
+    // The converter reads the file given here, wherever it lies, and names the new data.
+    std::string tableName = path;
+    ConvertTextFile(0, tableName, firstVisibleColumn, fileCount, dirCount, columns);
     if (errorFlag != 0 || dialogCancelled != 0) return;
+    name = tableName;
     dataPath = tempDir + "~zemo_@.$$$";
     if (FirstItem(dataPath, file) != formatTag) {
       CloseQuietly(file);
