@@ -131,7 +131,7 @@ TEST_F(FileProgram, LoadScreenListsTitlesAndLoadsTheFileUnderTheCursor) {
   run.Write("a/NOTES.TXT", "text");
   e.record.unsavedChanges = 0;
   e.record.listColumns = 1;
-  ASSERT_EQ(Run("0", "{SNAP list}{DOWN}{SNAP cursor}{RET}{SNAP refused}QY"), 0);
+  ASSERT_EQ(Run("0", "{SNAP list}{DOWN}{SNAP cursor}{RET}{F1}{SNAP refused}QY"), 0);
   EXPECT_TRUE(RowHas("list", 1, u8"  ぜもらくⅡ＿ファイル読込み"));
   EXPECT_TRUE(RowHas("list", 1, u8" 3 ﾌｧｲﾙ、"));
   EXPECT_TRUE(RowHas("list", 8, u8"FIRST   .ZE2  "));
@@ -141,7 +141,7 @@ TEST_F(FileProgram, LoadScreenListsTitlesAndLoadsTheFileUnderTheCursor) {
   EXPECT_TRUE(RowHas("list", 4, u8"ﾌｧｲﾙ [FIRST   .ZE2  "));
   EXPECT_TRUE(RowHas("list", 25, u8"Q:中止"));
   EXPECT_TRUE(RowHas("cursor", 4, u8"ﾌｧｲﾙ [NOTES   .TXT  "));
-  // RETURN on a text table: refused until the converter is there.
+  // RETURN on a text file converts it first: one line of one value is no table.
   EXPECT_TRUE(RowHas("refused", 25, u8"ファイル形式が違います  ....."));
   const ConditionRecord r = State();
   EXPECT_EQ(r.screenContent, 2) << "nothing was loaded";
@@ -273,6 +273,51 @@ TEST_F(FileProgram, SaveScreenCreatesAMissingDirectoryAndSavesThere) {
   EXPECT_EQ(std::string(r.dataName), "X       .ZE2");
 }
 
+// ---- Text tables
+
+const std::string kTable = "% levels\r\nY\\X,0,10,20\r\n0,1,2,3\r\n10,4,5,6\r\n20,7,8,9\r\n";
+const std::string kNameNew = "{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}NEW";
+
+TEST_F(FileProgram, ConvertKeyWritesTheTableAsADataFileAtTheEndOfTheList) {
+  run.Write("a/ZZ.ZE2", DataFile("last"));
+  run.Write("a/TABLE.TXT", kTable);
+  e.record.unsavedChanges = 0;
+  ASSERT_EQ(Run("0", "F{SNAP dialog}" + kNameNew + "{F1}{SNAP list}QY"), 0);
+  EXPECT_TRUE(RowHas("dialog", 11, u8" テキストファイル変換 "));
+  EXPECT_TRUE(RowHas("dialog", 12, u8" ファイル名 = [TABLE   .ZE2]"));
+  EXPECT_TRUE(RowHas("dialog", 13, u8" ファイル型 = [1] (1～3)"));
+  EXPECT_TRUE(RowHas("dialog", 15, u8" 0 ,X1 ,X2 ,･･Xn ↓   X1,X2,･･Xn↓      X,Y,Z↓ "));
+  EXPECT_TRUE(RowHas("dialog", 20, u8" [f･1]実行  [ESC]中止 "));
+  EXPECT_TRUE(RowHas("list", 1, u8" 3 ﾌｧｲﾙ、"));
+  EXPECT_TRUE(RowHas("list", 9, u8"ZZ      .ZE2")) << "the list is not sorted again";
+  EXPECT_TRUE(RowHas("list", 10, u8"NEW     .ZE2")) << run.SnapText("list");
+  EXPECT_TRUE(RowHas("list", 25, u8"Q:中止")) << "the key bar comes back";
+  const std::string written = run.Read("a/NEW.ZE2");
+  EXPECT_NE(written.find("\r\n 3 , 3 \r\n0,0,10,20,0\r\n0,1,2,3,0\r\n"), std::string::npos)
+      << written;
+  EXPECT_EQ(State().screenContent, 2) << "nothing was loaded";
+  EXPECT_FALSE(run.Exists("b/~zemo_fc.$$$"));
+  EXPECT_FALSE(run.Exists("b/~zemo_f2.$$$"));
+}
+
+TEST_F(FileProgram, ConvertKeyRefusesAnExistingNameAndOpensTheDialogAgain) {
+  run.Write("a/NEW.ZE2", "old");
+  run.Write("a/TABLE.TXT", kTable);
+  e.record.unsavedChanges = 0;
+  const std::string script = "{DOWN}F" + kNameNew + "{F1}{SNAP same}{WAIT 2500}{SNAP again}" +
+                             "{DEL}{DEL}{DEL}NEW2{RET}3{SNAP typed}{ESC}{SNAP left}QY";
+  ASSERT_EQ(Run("0", script), 0);
+  EXPECT_TRUE(RowHas("same", 25, u8"同名のファイルがあります ....."));
+  EXPECT_TRUE(RowHas("again", 12, u8" ファイル名 = [NEW     .ZE2]")) << "the name as typed";
+  EXPECT_TRUE(RowHas("again", 13, u8" ファイル型 = [1] (1～3)"));
+  EXPECT_TRUE(RowHas("typed", 12, u8"[NEW2    .ZE2]"));
+  EXPECT_TRUE(RowHas("typed", 13, u8"[3]"));
+  EXPECT_TRUE(RowHas("left", 9, u8"TABLE   .TXT")) << "ESC leaves the list as it was";
+  EXPECT_TRUE(RowHas("left", 1, u8" 2 ﾌｧｲﾙ、"));
+  EXPECT_EQ(run.Read("a/NEW.ZE2"), "old");
+  EXPECT_FALSE(run.Exists("a/NEW2.ZE2"));
+}
+
 // ---- The main program with the real file program
 
 const std::string kNameHill = "HILL{DEL}{DEL}{DEL}{DEL}{RET}";
@@ -319,6 +364,28 @@ TEST(FileProgramFromTheEditor, SaveThenQuitWithARefusedOverwriteKeepsProgramAndD
   EXPECT_EQ(run.Read("a/HILL.ZE2"), "old");
   EXPECT_TRUE(SnapHas(run, "editor", 1, u8"データ更新")) << run.SnapText("editor");
   EXPECT_EQ(ReadState(run).record.unsavedChanges, -1);
+}
+
+TEST(FileProgramFromTheEditor, ATextTableAsTheStartFileIsConvertedLoadedAndDrawn) {
+  harness::Run run;
+  run.Write("a/TABLE.TXT", kTable);
+  const std::string script =
+      "{SNAP dialog}" + kNameNew + "{RET}2{RET}{UP}1{F1}{SNAP edit}" + "{S-F3}{SNAP map}";
+  ASSERT_EQ(run.Start("zemo2", script, {"TABLE.TXT"}), kScriptEnded);
+  EXPECT_TRUE(SnapHas(run, "dialog", 11, u8" テキストファイル変換 "));
+  EXPECT_TRUE(SnapHas(run, "dialog", 12, u8"[TABLE   .ZE2]"));
+  EXPECT_TRUE(SnapHas(run, "edit", 1, u8"NEW     .ZE2")) << run.SnapText("edit");
+  EXPECT_TRUE(SnapHas(run, "edit", 1, u8"データ更新")) << "converted data are unsaved";
+  EXPECT_FALSE(run.Exists("a/NEW.ZE2")) << "nothing is written into the data directory";
+  EXPECT_TRUE(run.Exists("b/~zemo_@.$$$"));
+  EXPECT_EQ(run.Read("b/~zemo_m.$$$"),
+            "\"0    10   20   \"\r\n\"1    2    3    \"\r\n\"4    5    6    \"\r\n"
+            "\"7    8    9    \"\r\n");
+  EXPECT_TRUE(SnapHas(run, "map", 1, u8"  ぜもらくⅡ＿等値線"));
+  const harness::Picture picture = run.SnapGraphics("map");
+  int drawn = 0;
+  for (uint32_t dot : picture.dots) drawn += dot != 0;
+  EXPECT_GT(drawn, 3000) << "the contour map of the converted table";
 }
 
 }  // namespace
