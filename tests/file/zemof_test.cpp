@@ -366,11 +366,16 @@ TEST_F(FileTest, MalformedFilesAreRefusedAndChangeNothing) {
   struct Case {
     const char* name;
     std::string bytes;
+    // A file without the tag goes to the converter: its dialog is run, and a failure's message
+    // waits for a key.
+    std::vector<std::string> keys = {};
   };
+  const std::string f1 = pc98::SpecialKey(pc98::kF1);
   const Case cases[] = {
-      {"no tag", "\"ぜもらく1\"\r\n" + good.substr(good.find('\n') + 1)},
-      {"another tag", "ZEMO\r\n1,2\r\n"},
-      {"empty file", ""},
+      {"no tag", "\"ぜもらく1\"\r\n" + good.substr(good.find('\n') + 1), {f1, "x"}},
+      {"another tag", "ZEMO\r\n1,2\r\n", {f1, "x"}},
+      {"another tag, conversion cancelled", "ZEMO\r\n1,2\r\n", {"\x1b"}},
+      {"empty file", "", {"x"}},
       {"ends in the grid", good.substr(0, good.find("5,1,2"))},
       {"ends in the conditions", good.substr(0, good.size() - 20)},
       {"a word for a Y coordinate",
@@ -388,13 +393,18 @@ TEST_F(FileTest, MalformedFilesAreRefusedAndChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteHost("a/BAD.ZE2", c.bytes);
+    for (const std::string& k : c.keys) pc98::QueueKey(k);
     EXPECT_FALSE(Load("A:\\BAD.ZE2"));
-    EXPECT_EQ(errorFlag, -1);
+    pc98::FlushKeys();
+    const bool cancelled = c.keys == std::vector<std::string>{"\x1b"};
+    EXPECT_EQ(cancelled ? dialogCancelled : errorFlag, -1);
     EXPECT_EQ(conditionRecord, before);
     EXPECT_EQ(xCoord.Upper2(), 2);
     EXPECT_EQ(ReadRows(), rows);
   }
+  pc98::QueueKey("x");
   EXPECT_FALSE(Load("A:\\MISSING.ZE2")) << "a file that is not there";
+  pc98::FlushKeys();
   EXPECT_EQ(conditionRecord, before);
 }
 
