@@ -318,6 +318,35 @@ TEST_F(FileProgram, ConvertKeyRefusesAnExistingNameAndOpensTheDialogAgain) {
   EXPECT_FALSE(run.Exists("a/NEW2.ZE2"));
 }
 
+TEST_F(FileProgram, FailedConversionsShowTheirMessages) {
+  const struct {
+    const char* name;
+    std::string table;
+    const char* keys;
+    std::u8string_view message;
+  } cases[] = {
+      {"not text", std::string("0,1\x02,3\r\n", 7), "", u8"テキストファイルではありません  ....."},
+      {"rows missing", "1,2\r\n0,5,7\r\n1,2\r\n", "{RET}2{F1}",
+       u8"ファイル変換できませんでした（Err＝ 62）"},
+      {"a 51st X",
+       [] {
+         std::string t;
+         for (int i = 1; i <= 51; ++i) t += std::to_string(i) + ",0,1\r\n";
+         return t;
+       }(),
+       "{RET}3{F1}", u8"ファイル変換できませんでした（Err＝ 9）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run.Write("a/TABLE.TXT", c.table);
+    e.record.unsavedChanges = 0;
+    ASSERT_EQ(Run("0", std::string("{RET}") + c.keys + "{SNAP failed}QY"), 0);
+    EXPECT_TRUE(RowHas("failed", 25, c.message)) << run.SnapRow("failed", 25);
+    EXPECT_EQ(State().screenContent, 2) << "nothing was loaded";
+    EXPECT_FALSE(run.Exists("b/~zemo_@.$$$"));
+  }
+}
+
 // ---- The main program with the real file program
 
 const std::string kNameHill = "HILL{DEL}{DEL}{DEL}{DEL}{RET}";
