@@ -400,7 +400,7 @@ bool FileExists(Conversion& c, const std::string& path) {
 
 enum class NameOutcome { kTaken, kRefused, kFailed };
 
-// Steps 7 and 8: the new name refused with a message, or the target opened.
+// The new name refused with a message (and the dialog run again), or the target opened.
 NameOutcome OpenTarget(Conversion& c, const std::string& typed) {
   if (!NameAllowed(typed)) {
     ShowMessage(kBadNameMessage, colourTable[4]);
@@ -469,7 +469,7 @@ void BuildWorkFile(Conversion& c, int layout) {
   WriteWorkLines(c, c.table.lines);
 }
 
-// Step 11: the data file from the work file read back; lines it lacks are an end of file.
+// The data file from the work file read back; lines it lacks are an end of file.
 void WriteDataFile(Conversion& c) {
   Run(c, [&] {
     pc98::CloseFile(c.workFile);
@@ -497,7 +497,7 @@ void Quietly(auto&& step) {
   errorCode = code;
 }
 
-// Step 12's files: a failed target leaves nothing behind, an output never half written.
+// The files closed: a failed target leaves nothing behind, an output never half written.
 void CloseFiles(Conversion& c, bool failed) {
   if (failed && c.target != 0) Quietly([&] { pc98::DiscardFile(c.target); });
   if (failed && !c.targetPath.empty()) Quietly([&] { pc98::DeleteFiles(c.targetPath); });
@@ -530,7 +530,7 @@ void AddToList(const std::string& fileName, int& fileCount) {
   ReadTitle(n);
 }
 
-// Steps 2 to 4: the first line that counts gives the separator, unless the file is no text.
+// The first line that counts gives the separator, unless the file is no text.
 bool FirstPass(Conversion& c) {
   ReadTable(c, true);
   if (c.code != 0 || c.lines.empty()) return false;
