@@ -304,9 +304,11 @@ TEST_F(FileProgram, ConvertKeyRefusesAnExistingNameAndOpensTheDialogAgain) {
   run.Write("a/NEW.ZE2", "old");
   run.Write("a/TABLE.TXT", kTable);
   e.record.unsavedChanges = 0;
-  const std::string script = "{DOWN}F" + kNameNew + "{F1}{SNAP same}{WAIT 2500}{SNAP again}" +
+  const std::string script = "{DOWN}F" + kNameNew.substr(0, 40) + "A*B{F1}{SNAP bad}{WAIT 2500}" +
+                             kNameNew + "{F1}{SNAP same}{WAIT 2500}{SNAP again}" +
                              "{DEL}{DEL}{DEL}NEW2{RET}3{SNAP typed}{ESC}{SNAP left}QY";
   ASSERT_EQ(Run("0", script), 0);
+  EXPECT_TRUE(RowHas("bad", 25, u8"ファイル名が不適当です  ....."));
   EXPECT_TRUE(RowHas("same", 25, u8"同名のファイルがあります ....."));
   EXPECT_TRUE(RowHas("again", 12, u8" ファイル名 = [NEW     .ZE2]")) << "the name as typed";
   EXPECT_TRUE(RowHas("again", 13, u8" ファイル型 = [1] (1～3)"));
