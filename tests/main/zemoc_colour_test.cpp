@@ -358,6 +358,23 @@ TEST_F(ColourMapDialog, EscapeStoresNothingButTheOpeningStays) {
   EXPECT_EQ(dialogCancelled, -1);
 }
 
+// A conversion chosen before (D with reference 10) and not yet applied: the opening applies it
+// to the grid, its statistics and the values file, and ESC leaves it applied.
+TEST_F(ColourMapDialog, EscapeKeepsTheConversionTheOpeningApplied) {
+  conditionRecord.valueConversion = 1;
+  conditionRecord.referenceValue = 10;
+  Run({"V", kEsc});
+  const ConditionRecord& r = conditionRecord;
+  EXPECT_EQ(r.appliedValueConversion, 1);
+  EXPECT_FLOAT_EQ(r.appliedReferenceValue, 10);
+  EXPECT_EQ(r.valueConversion, 1) << "ESC stored no V";
+  EXPECT_FLOAT_EQ(r.gridMax, 60);
+  EXPECT_FLOAT_EQ(r.gridMin, 0);
+  EXPECT_FLOAT_EQ(gridValue(3, 3), 60) << "the cell 70";
+  EXPECT_FLOAT_EQ(ValuesFile()(3, 3), 60);
+  EXPECT_EQ(r.unsavedChanges, 0);
+}
+
 // Values all equal: no range to divide; the recalculations and the recommendations still give
 // finite values and the dialog goes on.
 TEST_F(ColourMapDialog, FlatGridNeverDividesByZero) {

@@ -211,6 +211,7 @@ const WayOutCase kWayOutCases[] = {
     {"StereogramEscToTheMenu", "{S-F4}r{ESC}{SNAP after}", u8"色分図", u8"N:新規", 14},
     {"F1DrawsTheColourMap", "{S-F3}h{F1}{SNAP after}", u8"色分図", u8"N:新規", 14},
     {"F1DrawsTheContourMap", "{F3}{F1}{SNAP after}", u8"等値線", u8"N:新規", 13},
+    {"StereogramF1Requests18", "{F8}{F1}{SNAP after}", u8"", u8"", 18},
     {"SolidF5BackToTheEditor", "{F5}{F5}{SNAP after}", u8"データ更新", u8"", 0},
     {"SolidEscBackToTheMenu", "{S-F4}d{ESC}{SNAP after}", u8"色分図", u8"N:新規", 14},
 };
@@ -340,6 +341,25 @@ TEST(DialogEndToEnd, SolidViewConditionsGoToTheSolidProgram) {
   EXPECT_EQ(r.solidDivisionCount, 7);
   EXPECT_EQ(r.solidBoundaryColour, "-");
   EXPECT_EQ(r.unsavedChanges, -1);
+}
+
+// Entered values 10 to 50 on X 0, 50, 100 and Y 0, 50, opened in V: D with reference 5 and back
+// to V recalculate the base level (0, as 50 / 10 > 2) under "Max=" 10, and the height 0.83.
+TEST(DialogEndToEnd, SolidViewRecalculatesHeightAndBase) {
+  harness::Run run;
+  const std::string script =
+      "{RET}3{RET}{RET}{RET}{DEL}{DEL}{DEL}{DEL}{DEL}50{F1}"  // X: 3 points, 50 apart
+      "{RET}{RET}{RET}{DEL}{DEL}{DEL}{DEL}{DEL}50{F1}"        // Y: 2 points, 50 apart
+      "10{RET}30{RET}50{RET}20{RET}40{RET}50{RET}"
+      "{F5}D{RET}{DEL}{DEL}5{RET}{UP}{UP}V{SNAP v}{F1}";
+  ASSERT_EQ(run.Start("zemo2", script, {"-"}), kScriptEnded);
+  EXPECT_EQ(run.SnapRow("v", 8), At(10, u8"┃ 高さ倍率=[.83     ]                      ┃"));
+  EXPECT_EQ(run.SnapRow("v", 9), At(10, u8"┃ 水 準 値=[0       ](Max=10             ) ┃"));
+  EXPECT_EQ(run.SnapRow("v", 24), "");
+  // f.1 hands them to the solid program.
+  const ConditionRecord r = ReadState(run).record;
+  EXPECT_FLOAT_EQ(r.solidHeightScale, 0.83f);
+  EXPECT_FLOAT_EQ(r.solidBaseLevel, 0);
 }
 
 }  // namespace
