@@ -192,32 +192,13 @@ int RoundToDot(float v) {
 }
 
 void RunMapProgram() {
-  colourTable = ColourTable{};
-  gridValue = RealArray();
-  xCoord = RealArray();
-  yCoord = RealArray();
-  columnMean = RealArray();
-  rowMean = RealArray();
-
-  pc98::SelectGraphicsMode();
-  pc98::SetActivePage(0);
-  pc98::ResetWindow();
-  pc98::ResetView();
-  pc98::SetCursorVisible(false);
-
-  tempDir = ChildTempDir(pc98::CommandTail());
-
-  ConditionRecord& r = conditionRecord;
-  SaveLoadState(tempDir, "LOAD", colourTable, r, xCoord, yCoord, columnMean, rowMean);
-  SaveLoadGrid(tempDir, "LOAD", r.xPointCount, r.yPointCount, gridValue);
-
-  // The main menu reached without data hands over point counts 0: there is no grid to draw.
-  const bool hasGrid = r.xPointCount >= 2 && r.yPointCount >= 2;
+  zemo::StartDrawingProgram();
+  const ConditionRecord& r = conditionRecord;
+  const bool hasGrid = zemo::HasGrid();
   if (hasGrid && r.requestCode == kContourMapRequest) DrawContourMap();
   if (hasGrid && r.requestCode == kColourMapRequest) DrawColourMap();
   if (hasGrid && r.requestCode == kStereogramRequest) DrawRds();
-
-  SaveLoadState(tempDir, "SAVE", colourTable, r, xCoord, yCoord, columnMean, rowMean);
+  zemo::EndDrawingProgram();
 }
 
 PlotArea CalcPlotArea() {

@@ -6,11 +6,14 @@
 
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "main/zemoc2_palette.h"
 #include "platform/graphics.h"
+#include "platform/program.h"
+#include "platform/text.h"
 
 namespace zemo {
 
@@ -318,6 +321,35 @@ void DrawColourLegend(int kind, int x, int y, int availableHeight, int& moved) {
 
 std::string ChildTempDir(std::string_view commandTail) {
   return UpperCase(TrimLeft(commandTail));
+}
+
+void StartDrawingProgram() {
+  colourTable = ColourTable{};
+  gridValue = RealArray();
+  xCoord = RealArray();
+  yCoord = RealArray();
+  columnMean = RealArray();
+  rowMean = RealArray();
+
+  pc98::SelectGraphicsMode();
+  pc98::SetActivePage(0);
+  pc98::ResetWindow();
+  pc98::ResetView();
+  pc98::SetCursorVisible(false);
+
+  tempDir = ChildTempDir(pc98::CommandTail());
+
+  ConditionRecord& r = conditionRecord;
+  SaveLoadState(tempDir, "LOAD", colourTable, r, xCoord, yCoord, columnMean, rowMean);
+  SaveLoadGrid(tempDir, "LOAD", r.xPointCount, r.yPointCount, gridValue);
+}
+
+void EndDrawingProgram() {
+  SaveLoadState(tempDir, "SAVE", colourTable, conditionRecord, xCoord, yCoord, columnMean, rowMean);
+}
+
+bool HasGrid() {
+  return conditionRecord.xPointCount >= 2 && conditionRecord.yPointCount >= 2;
 }
 
 }  // namespace zemo

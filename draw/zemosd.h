@@ -67,4 +67,14 @@ extern GlyphImageArray glyphImages;
 // The exchange directory of a drawing program: its command tail.
 std::string ChildTempDir(std::string_view commandTail);
 
+// The start of a drawing program: fresh arrays, the analog 16-colour mode over the whole screen
+// with the cursor hidden, the exchange directory from the command tail, and the state and values
+// files loaded from it.
+void StartDrawingProgram();
+// The state file written back, the last thing a drawing program does.
+void EndDrawingProgram();
+// Whether the loaded data hold a grid to draw: the main menu reached without data hands over
+// point counts 0.
+bool HasGrid();
+
 }  // namespace zemo

@@ -124,10 +124,10 @@ struct MapRun {
   harness::Run run;
   MapRun() { run.KeepMachine(); }
 
-  // Runs zemos on the exchange files as the main program would ("ZEMOS.EXE B:\").
-  int Draw(const Exchange& e) {
+  // Runs zemos (or zemod) on the exchange files as the main program would ("ZEMOS.EXE B:\").
+  int Draw(const Exchange& e, const std::string& program = "zemos") {
     WriteExchange(run, e);
-    return run.Start("zemos", "", {"B:\\"});
+    return run.Start(program, "", {"B:\\"});
   }
 
   int Palette(int entry) const { return run.machine()->palette[entry]; }

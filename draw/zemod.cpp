@@ -1,0 +1,499 @@
+// ZEMOD: the solid program's start, the projection and placement of the picture, the wire frame,
+// the front walls, the height scale and the corner labels.
+//
+// Every quantity is a 4-byte real computed in the order its formula is written, and every rounded
+// position goes to the nearest dot with halves to even, so that each line lands on the dots the
+// picture has always had.
+#include "draw/zemod.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "common/gen2_line.h"
+#include "common/gen2_number.h"
+#include "common/gen2_text.h"
+#include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_state.h"
+#include "draw/zemosd.h"
+#include "main/zemoc2.h"
+#include "platform/graphics.h"
+#include "platform/program.h"
+#include "platform/text.h"
+
+namespace zemo {
+
+SolidView solidView;
+
+namespace {
+
+constexpr int kTitleSolidView = 5;
+constexpr float kPi = 3.14159f;
+constexpr float kHalfPi = 1.570795f;
+// A rounded position is held here, beyond any screen, so that sums of positions stay in 32 bits.
+constexpr float kFarDot = 1 << 29;
+
+SolidView& V() {
+  return solidView;
+}
+
+// The data point (i, j) that lands on plan point (p, q) in the view's quadrant.
+struct DataPoint {
+  int i;
+  int j;
+};
+DataPoint DataPointAt(int p, int q) {
+  const int nx = conditionRecord.xPointCount;
+  const int ny = conditionRecord.yPointCount;
+  switch (V().viewQuadrant) {
+    case 0:
+      return {nx - q + 1, p};
+    case 1:
+      return {p, q};
+    case 2:
+      return {q, ny - p + 1};
+    default:
+      return {nx - p + 1, ny - q + 1};
+  }
+}
+
+// The plan angles from the horizontal angle and the elevation's cosine and sine.
+void ViewingAngles() {
+  SolidView& v = V();
+  const ConditionRecord& r = conditionRecord;
+  float a = r.solidHorizontalAngle;
+  if (a == -180) a = 180;
+  v.alpha = a * kPi / 180;
+  if (v.alpha < 0) v.alpha = v.alpha + kPi;
+  if (v.alpha > kHalfPi) v.alpha = v.alpha - kHalfPi;
+  v.beta = kHalfPi - v.alpha;
+  const float epsilon = r.solidElevationAngle * kPi / 180;
+  v.ce = std::cos(epsilon);
+  v.se = std::sin(epsilon);
+  if (r.solidDimensionConversion == "N") {
+    if (v.alpha != kHalfPi) v.alpha = std::atan(std::tan(v.alpha) * v.ce);
+    if (v.beta != kHalfPi) v.beta = std::atan(std::tan(v.beta) * v.ce);
+    v.ce = 1;
+    v.se = 1;
+  }
+  if (a > 90) {
+    v.viewQuadrant = 0;
+  } else if (a >= 0) {
+    v.viewQuadrant = 1;
+  } else if (a > -90) {
+    v.viewQuadrant = 2;
+  } else {
+    v.viewQuadrant = 3;
+  }
+}
+
+// P, Q, the plan distances and the values of the viewing table's row.
+void PlanGrid() {
+  SolidView& v = V();
+  const int nx = conditionRecord.xPointCount;
+  const int ny = conditionRecord.yPointCount;
+  const bool across = v.viewQuadrant == 1 || v.viewQuadrant == 3;
+  v.P = across ? nx : ny;
+  v.Q = across ? ny : nx;
+  v.planU.assign(static_cast<size_t>(v.P + 1), 0);
+  v.planV.assign(static_cast<size_t>(v.Q + 1), 0);
+  for (int p = 1; p <= v.P; ++p) {
+    switch (v.viewQuadrant) {
+      case 0:
+        v.planU[p] = yCoord(1, p);
+        break;
+      case 1:
+        v.planU[p] = xCoord(1, p);
+        break;
+      case 2:
+        v.planU[p] = yCoord(1, ny) - yCoord(1, ny - p + 1);
+        break;
+      default:
+        v.planU[p] = xCoord(1, nx) - xCoord(1, nx - p + 1);
+        break;
+    }
+  }
+  for (int q = 1; q <= v.Q; ++q) {
+    switch (v.viewQuadrant) {
+      case 0:
+        v.planV[q] = xCoord(1, nx) - xCoord(1, nx - q + 1);
+        break;
+      case 1:
+        v.planV[q] = yCoord(1, q);
+        break;
+      case 2:
+        v.planV[q] = xCoord(1, q);
+        break;
+      default:
+        v.planV[q] = yCoord(1, ny) - yCoord(1, ny - q + 1);
+        break;
+    }
+  }
+  v.Umax = v.planU[v.P];
+  v.Vmax = v.planV[v.Q];
+  const size_t points = static_cast<size_t>((v.P + 1) * (v.Q + 1));
+  v.pointZ.assign(points, 0);
+  v.screenX.assign(points, 0);
+  v.screenY.assign(points, 0);
+  for (int p = 1; p <= v.P; ++p) {
+    for (int q = 1; q <= v.Q; ++q) {
+      const DataPoint d = DataPointAt(p, q);
+      v.Z(p, q) = gridValue(d.i, d.j);
+    }
+  }
+}
+
+void ProjectPoints() {
+  SolidView& v = V();
+  const float cosA = std::cos(v.alpha);
+  const float cosB = std::cos(v.beta);
+  const float sinA = std::sin(v.alpha);
+  const float sinB = std::sin(v.beta);
+  v.frontBaseY = RoundedDot(v.Vmax * sinB * v.ce * v.s);
+  v.backBaseY = RoundedDot(-v.Umax * sinA * v.ce * v.s);
+  v.rightBaseY = v.frontBaseY + v.backBaseY;
+  v.topY = v.frontBaseY;
+  for (int p = 1; p <= v.P; ++p) {
+    for (int q = 1; q <= v.Q; ++q) {
+      const float u = v.planU[p];
+      const float w = v.planV[q];
+      const float z = v.Z(p, q);
+      v.X(p, q) = (u * cosA + w * cosB) * v.s;
+      v.Y(p, q) = (w * sinB - u * sinA) * v.ce * v.s - (z - v.base) * v.se * v.h * v.s;
+      if (v.Y(p, q) < static_cast<float>(v.topY)) v.topY = RoundedDot(v.Y(p, q));
+    }
+  }
+}
+
+std::string CornerLabel(int p, int q) {
+  const DataPoint d = DataPointAt(p, q);
+  return "(" + WrittenNumber(xCoord(0, d.i)) + "," + WrittenNumber(yCoord(0, d.j)) + ")";
+}
+
+// Size, place, labels and printFrame of the projected picture.
+void PlacePicture() {
+  SolidView& v = V();
+  ConditionRecord& r = conditionRecord;
+  v.cornerLabels = {CornerLabel(1, 1), CornerLabel(1, v.Q), CornerLabel(v.P, v.Q)};
+  const int L = static_cast<int>(v.cornerLabels[kLeftLabel].size());
+  const int F = static_cast<int>(v.cornerLabels[kFrontLabel].size());
+  const int R = static_cast<int>(v.cornerLabels[kRightLabel].size());
+  const float t = r.solidDimensionConversion == "N" ? v.alpha : std::atan(std::tan(v.alpha) * v.ce);
+  v.labelShift = (t < 0.83f ? -1 : 0) + (t < 0.58f ? -1 : 0);
+  const int R2 = R + v.labelShift;
+
+  const int32_t W = RoundedDot(v.X(v.P, v.Q));
+  v.pictureWidth = W;
+  v.pictureHeight = v.frontBaseY - v.topY + 20;
+  const float halfW = static_cast<float>(W) / 2;
+  if (r.solidStyle == "S") {
+    v.originX = RoundedDot(320 - halfW - static_cast<float>(R2 - L + 48) / 2);
+  } else {
+    v.originX = RoundedDot(320 - halfW);
+  }
+  v.originY = RoundedDot(static_cast<float>(v.pictureHeight) / 2 -
+                         static_cast<float>(v.frontBaseY + 20) + 200);
+
+  v.labelX[kLeftLabel] = v.originX - 8 * L - 2;
+  v.labelY[kLeftLabel] = v.originY;
+  v.labelX[kFrontLabel] =
+      RoundedDot(static_cast<float>(v.originX) + v.X(1, v.Q) - static_cast<float>(4 * F));
+  v.labelY[kFrontLabel] = v.originY + v.frontBaseY + 2;
+  v.labelX[kRightLabel] = v.originX + W + 8 * v.labelShift;
+  v.labelY[kRightLabel] = v.originY + v.rightBaseY + 8;
+  v.legendX = v.originX + W + 8 * R2 + 4;
+
+  r.printFrameX = 320 - halfW - 85;
+  r.printFrameY = 200 - static_cast<float>(v.pictureHeight) / 2 - 20;
+  r.printFrameWidth = static_cast<float>(W + 170);
+  r.printFrameHeight = static_cast<float>(v.pictureHeight + 40);
+}
+
+// Surface point (p, q) in picture coordinates.
+void LineToPoint(int p, int q, int colour) {
+  pc98::LineTo(V().X(p, q), V().Y(p, q), colour);
+}
+// A line between two surface points.
+void PointLine(int p1, int q1, int p2, int q2, int colour) {
+  pc98::Line(V().X(p1, q1), V().Y(p1, q1), V().X(p2, q2), V().Y(p2, q2), colour);
+}
+
+// The hatching of the cell with the far corner (p, q) in both plan directions.
+void DrawHatching(int p, int q) {
+  SolidView& v = V();
+  const float step = static_cast<float>(v.hatchStep);
+  const int32_t nu = RoundedDot((v.planU[p] - v.planU[p - 1]) / step * v.s);
+  const int32_t nv = RoundedDot((v.planV[q] - v.planV[q - 1]) / step * v.s);
+  const float dxu = v.X(p, q) - v.X(p - 1, q);
+  const float dxv = v.X(p, q) - v.X(p, q - 1);
+  for (int32_t i = 1; i <= nu; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(nu + 1);
+    pc98::Line(RoundedDot(v.X(p - 1, q - 1) + f * dxu),
+               RoundedDot(v.Y(p - 1, q - 1) - f * (v.Y(p - 1, q - 1) - v.Y(p, q - 1))),
+               RoundedDot(v.X(p - 1, q) + f * dxu),
+               RoundedDot(v.Y(p - 1, q) - f * (v.Y(p - 1, q) - v.Y(p, q))), kMeshEntry);
+  }
+  for (int32_t i = 1; i <= nv; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(nv + 1);
+    pc98::Line(RoundedDot(v.X(p - 1, q - 1) + f * dxv),
+               RoundedDot(v.Y(p - 1, q - 1) + f * (v.Y(p - 1, q) - v.Y(p - 1, q - 1))),
+               RoundedDot(v.X(p, q - 1) + f * dxv),
+               RoundedDot(v.Y(p, q - 1) + f * (v.Y(p, q) - v.Y(p, q - 1))), kMeshEntry);
+  }
+}
+
+bool HiddenLines() {
+  return conditionRecord.solidHiddenLine == "Y";
+}
+
+int HatchStepOf(char density) {
+  if (density == 'M') return 15;
+  if (density == 'H') return 5;
+  return 0;
+}
+
+// The glyph text at a screen position; x is the caller's copy.
+void DrawText(int32_t x, int32_t y, const std::string& text, const GlyphImageArray& images) {
+  int gx = static_cast<int>(x);
+  DrawGlyphText(gx, static_cast<int>(y), text, images);
+}
+
+}  // namespace
+
+int32_t RoundedDot(float v) {
+  if (!(v > -kFarDot)) return -(1 << 29);
+  if (v > kFarDot) return 1 << 29;
+  // The default rounding mode rounds halves to even.
+  return static_cast<int32_t>(std::nearbyint(v));
+}
+
+void RunSolidProgram() {
+  StartDrawingProgram();
+  if (HasGrid()) DrawSolidView();
+  pc98::ResetWindow();
+  pc98::ResetView();
+  EndDrawingProgram();
+}
+
+void DrawSolidView() {
+  ConditionRecord& r = conditionRecord;
+  DrawTitleBar(kTitleSolidView, r.dataName, colourTable[0], colourTable[1]);
+  ApplyValueConversion();
+  const std::string_view letters = "VDP";
+  const std::string letter(r.valueConversion >= 0 && r.valueConversion <= 2
+                               ? letters.substr(r.valueConversion, 1)
+                               : "V");
+  float maxScale = 0;
+  CalcSolidMaxScale(letter, r.referenceValue, maxScale, r.solidHeightScale, r.solidHorizontalAngle,
+                    r.solidElevationAngle, r.solidBaseLevel, r.solidDimensionConversion);
+  if (r.solidScale <= 0) r.solidScale = maxScale;
+  ProjectGrid();
+  if (r.solidStyle == "W") {
+    SetWireFramePalette();
+    SetPictureCoordinates();
+    DrawBackOutline();
+    DrawWireMesh();
+    DrawFrontWalls();
+    DrawZScale();
+    DrawSolidCornerLabels();
+  } else {
+    // A count the colours do not allow would run the bands past the tiles and colour pairs.
+    r.solidDivisionCount = static_cast<int16_t>(
+        AllowedDivisionCount(r.solidDivisionCount, ColourCount(r.solidColours)));
+    SetPictureCoordinates();
+    SetSurfacePalette();
+    DrawSurface();
+    DrawFrontWalls();
+    DrawSolidCornerLabels();
+    int moved = 0;
+    DrawColourLegend(kSolidLegend, solidView.legendX, solidView.originY, solidView.pictureHeight,
+                     moved);
+  }
+}
+
+void ProjectGrid() {
+  SolidView& v = V();
+  const ConditionRecord& r = conditionRecord;
+  std::string status = "計  算  中";
+  ShowStatus(status, colourTable[3]);
+  v = SolidView{};
+  v.s = r.solidScale;
+  v.h = r.solidHeightScale;
+  v.base = r.solidBaseLevel;
+  v.hatchStep = HatchStepOf(r.solidDensity.bytes[0]);
+  ViewingAngles();
+  PlanGrid();
+  ProjectPoints();
+  PlacePicture();
+  pc98::Locate(25, 1);
+  pc98::Print(std::string(80, ' '));
+  pc98::SetCursorVisible(false);
+}
+
+void SetPictureCoordinates() {
+  const double x = solidView.originX;
+  const double y = solidView.originY;
+  pc98::ResetView();
+  pc98::Window(-x, -y, 639 - x, 399 - y);
+}
+
+void SetWireFramePalette() {
+  pc98::SetPalette(kMeshEntry, 0xFFF);
+  pc98::SetPalette(kFrameEntry, 0xF0F);
+  pc98::SetPalette(kSmallTextEntry, 0xF00);
+}
+
+void DrawBackOutline() {
+  SolidView& v = V();
+  const int c = HiddenLines() ? kFrameEntry : kMeshEntry;
+  PointLine(1, 1, 2, 1, c);
+  for (int p = 3; p <= v.P; ++p) LineToPoint(p, 1, c);
+  for (int q = 2; q <= v.Q; ++q) LineToPoint(v.P, q, c);
+  if (conditionRecord.solidHiddenLine == "M") {
+    const float sinA = std::sin(v.alpha);
+    const float sinB = std::sin(v.beta);
+    pc98::Line(0, 2, v.X(v.P, 1), static_cast<float>(v.backBaseY + 2), kFrameEntry);
+    pc98::LineTo(v.X(v.P, v.Q), static_cast<float>(v.rightBaseY + 2), kFrameEntry);
+    for (int p = 2; p <= v.P; ++p) {
+      const int32_t yb = RoundedDot(-v.planU[p] * sinA * v.ce * v.s);
+      pc98::Line(v.X(p, 1), static_cast<float>(yb + 2), v.X(p, 1), v.Y(p, 1), kFrameEntry);
+    }
+    for (int q = 2; q <= v.Q - 1; ++q) {
+      const int32_t yb = RoundedDot((-v.Umax * sinA + v.planV[q] * sinB) * v.ce * v.s);
+      pc98::Line(v.X(v.P, q), static_cast<float>(yb + 2), v.X(v.P, q), v.Y(v.P, q), kFrameEntry);
+    }
+  }
+  DrawBaseFrame();
+}
+
+void DrawBaseFrame() {
+  SolidView& v = V();
+  pc98::Line(v.X(v.P, v.Q), v.Y(v.P, v.Q), v.X(v.P, v.Q), static_cast<float>(v.rightBaseY + 2),
+             kFrameEntry);
+  pc98::LineTo(v.X(1, v.Q), static_cast<float>(v.frontBaseY + 2), kFrameEntry);
+  pc98::LineTo(0, 2, kFrameEntry);
+  pc98::LineTo(0, v.Y(1, 1), kFrameEntry);
+  if (v.alpha > 1.2f) v.seedShift = -1;
+  if (v.alpha < 0.4f) v.seedShift = 1;
+}
+
+void DrawMeshCell(int p, int q) {
+  const bool hidden = HiddenLines();
+  if (hidden) {
+    PointLine(p - 1, q - 1, p, q - 1, kMeshEntry);
+    LineToPoint(p, q, kMeshEntry);
+  }
+  if (V().hatchStep != 0) DrawHatching(p, q);
+  if (!hidden) {
+    PointLine(p - 1, q - 1, p - 1, q, kMeshEntry);
+    LineToPoint(p, q, kMeshEntry);
+  }
+}
+
+void DrawMeshFrontEdges() {
+  SolidView& v = V();
+  PointLine(1, 1, 1, 2, kMeshEntry);
+  for (int q = 3; q <= v.Q; ++q) LineToPoint(1, q, kMeshEntry);
+  for (int p = 2; p <= v.P; ++p) LineToPoint(p, v.Q, kMeshEntry);
+}
+
+void HiddenOutline(int p, int q, std::vector<OutlineSegment>& segments) {
+  SolidView& v = V();
+  segments.clear();
+  segments.push_back({0, 2, 0, v.Y(1, 1)});
+  auto to = [&](float x, float y) {
+    const OutlineSegment& last = segments.back();
+    segments.push_back({last.x2, last.y2, x, y});
+  };
+  for (int pp = 2; pp <= p - 1; ++pp) to(v.X(pp, 1), v.Y(pp, 1));
+  for (int qq = 2; qq <= q; ++qq) to(v.X(p - 1, qq), v.Y(p - 1, qq));
+  to(v.X(p, q), v.Y(p, q));
+  for (int qq = q + 1; qq <= v.Q; ++qq) to(v.X(p, qq), v.Y(p, qq));
+  for (int pp = p + 1; pp <= v.P; ++pp) to(v.X(pp, v.Q), v.Y(pp, v.Q));
+  to(v.X(v.P, v.Q), static_cast<float>(v.rightBaseY + 2));
+}
+
+void DrawOutlineSegment(const OutlineSegment& s) {
+  pc98::Line(s.x1, s.y1, s.x2, s.y2, kFrameEntry);
+}
+
+void DrawHiddenOutline(int p, int q) {
+  static std::vector<OutlineSegment> segments;
+  HiddenOutline(p, q, segments);
+  for (const OutlineSegment& s : segments) DrawOutlineSegment(s);
+}
+
+ScreenDot HiddenEraseSeed() {
+  SolidView& v = V();
+  const float x = static_cast<float>(v.seedShift) + v.X(1, v.Q);
+  return {ScreenDotX(x), v.originY + v.frontBaseY};
+}
+
+// As the window maps it: the sum in double precision, then rounded.
+int32_t ScreenDotX(float x) {
+  return RoundedDot(static_cast<float>(std::nearbyint(static_cast<double>(x) + solidView.originX)));
+}
+int32_t ScreenDotY(float y) {
+  return RoundedDot(static_cast<float>(std::nearbyint(static_cast<double>(y) + solidView.originY)));
+}
+
+void DrawWireMesh() {
+  SolidView& v = V();
+  const bool hidden = HiddenLines();
+  if (hidden) StartHiddenLineErase();
+  for (int p = v.P; p >= 2; --p) {
+    for (int q = 2; q <= v.Q; ++q) {
+      DrawMeshCell(p, q);
+      if (hidden) EraseHiddenPart(p, q);
+    }
+  }
+  if (hidden) DrawMeshFrontEdges();
+}
+
+void DrawFrontWalls() {
+  SolidView& v = V();
+  const float sinA = std::sin(v.alpha);
+  const float sinB = std::sin(v.beta);
+  for (int p = 1; p <= v.P; ++p) {
+    const int32_t yb = RoundedDot((v.Vmax * sinB - v.planU[p] * sinA) * v.ce * v.s);
+    pc98::Line(v.X(p, v.Q), static_cast<float>(yb + 2), v.X(p, v.Q), v.Y(p, v.Q), kFrameEntry);
+  }
+  for (int q = 1; q <= v.Q; ++q) {
+    const int32_t yb = RoundedDot(v.planV[q] * sinB * v.ce * v.s);
+    pc98::Line(v.X(1, q), static_cast<float>(yb + 2), v.X(1, q), v.Y(1, q), kFrameEntry);
+  }
+}
+
+void DrawZScale() {
+  SolidView& v = V();
+  const ConditionRecord& r = conditionRecord;
+  GlyphImageArray images;
+  LoadGlyphFont(kGlyphSet8x8, images);
+  const float zr = v.Z(v.P, v.Q);
+  const float dm = r.gridMax - v.base;
+  const float dr = zr - v.base;
+  const float top =
+      dr == 0 || dm / dr >= 2 ? RoundSignificant(v.base + dm / 2, 1) : RoundSignificant(zr, 1);
+  const int32_t k = RoundedDot((top - v.base) * v.se * v.h * v.s);
+  const float xr = v.X(v.P, v.Q);
+  const float yr = static_cast<float>(v.rightBaseY);
+  const float kf = static_cast<float>(k);
+  pc98::Line(xr + 4, yr, xr + 16, yr, kFrameEntry);
+  pc98::Line(xr + 12, yr, xr + 12, yr - kf, kFrameEntry);
+  pc98::Line(xr + 12, yr - kf, xr + 16, yr - kf, kFrameEntry);
+  pc98::Line(xr + 12, yr - kf / 2, xr + 14, yr - kf / 2, kFrameEntry);
+  const int32_t x = RoundedDot(static_cast<float>(v.originX) + xr + 17);
+  DrawText(x, v.originY + v.rightBaseY - 3, WrittenNumber(r.solidBaseLevel), images);
+  DrawText(x, v.originY + v.rightBaseY - 3 - k, WrittenNumber(top), images);
+}
+
+void DrawSolidCornerLabels() {
+  const SolidView& v = solidView;
+  GlyphImageArray images;
+  LoadGlyphFont(kGlyphSet8x14, images);
+  for (int i : {kLeftLabel, kFrontLabel, kRightLabel}) {
+    DrawText(v.labelX[i], v.labelY[i], v.cornerLabels[i], images);
+  }
+}
+
+}  // namespace zemo

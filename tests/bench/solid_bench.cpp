@@ -1,0 +1,101 @@
+// The solid program on a 50 by 50 grid: the hidden-line mesh erased literally (an outline and a
+// flood fill for every cell) against the program's own erase, on the same picture; and the whole
+// request headless, zemod's start to exit, for the wire frame with hidden lines and for the
+// banded surface.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
+#include "draw/zemod.h"
+#include "main/zemoc2.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "tests/draw/solid_fixture.h"
+#include "tests/scenarios/map_scenario.h"
+
+namespace zemo {
+namespace {
+
+constexpr int kPoints = 50;
+constexpr int kSolidRequest = 15;
+
+float Hills(int i, int j) {
+  return 50 + 30 * std::sin(i / 7.0f) * std::cos(j / 5.0f) + 0.2f * i;
+}
+
+map_scenario::Exchange BenchGrid(const char* style) {
+  std::vector<float> axis;
+  for (int i = 0; i < kPoints; ++i) axis.push_back(static_cast<float>(i));
+  map_scenario::Exchange e = map_scenario::NewData(axis, axis, Hills);
+  ConditionRecord& r = e.record;
+  r.requestCode = kSolidRequest;
+  r.solidStyle = style;
+  r.solidHiddenLine = "Y";
+  r.solidDensity = "L";
+  r.solidDimensionConversion = "Y";
+  r.solidHorizontalAngle = 45;
+  r.solidElevationAngle = 30;
+  return e;
+}
+
+void WholeRequest(benchmark::State& state, const char* style) {
+  map_scenario::MapRun m;
+  const map_scenario::Exchange e = BenchGrid(style);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memset(m.run.machine()->pages[0], 0, sizeof m.run.machine()->pages[0]);
+    map_scenario::WriteExchange(m.run, e);
+    state.ResumeTiming();
+    if (m.run.Start("zemod", "", {"B:\\"}) != 0) state.SkipWithError("zemod failed");
+  }
+}
+
+void BM_WireFrameHiddenRequest(benchmark::State& s) {
+  WholeRequest(s, "W");
+}
+void BM_SurfaceRequest(benchmark::State& s) {
+  WholeRequest(s, "S");
+}
+BENCHMARK(BM_WireFrameHiddenRequest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SurfaceRequest)->Unit(benchmark::kMillisecond);
+
+// The mesh alone, in this process, from the picture the back outline and base frame leave.
+void Mesh(benchmark::State& state, void (*mesh)()) {
+  const map_scenario::Exchange e = BenchGrid("W");
+  conditionRecord = e.record;
+  gridValue = e.grid;
+  xCoord = e.xCoord;
+  yCoord = e.yCoord;
+  pc98::SelectGraphicsMode();
+  pc98::SetActivePage(0);
+  pc98::ClearGraphics();
+  float maxScale = 0;
+  ConditionRecord& r = conditionRecord;
+  CalcSolidMaxScale("V", 0, maxScale, r.solidHeightScale, r.solidHorizontalAngle,
+                    r.solidElevationAngle, r.solidBaseLevel, r.solidDimensionConversion);
+  r.solidScale = maxScale;
+  solid_test::SolidTest::StartWireFrame();
+  const std::vector<uint8_t> start = solid_test::SolidTest::Page();
+  for (auto _ : state) {
+    state.PauseTiming();
+    solid_test::SolidTest::SetPage(start);
+    state.ResumeTiming();
+    mesh();
+  }
+}
+
+void BM_LiteralHiddenMesh(benchmark::State& s) {
+  Mesh(s, solid_test::LiteralWireMesh);
+}
+void BM_ProgramHiddenMesh(benchmark::State& s) {
+  Mesh(s, DrawWireMesh);
+}
+BENCHMARK(BM_LiteralHiddenMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramHiddenMesh)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zemo
