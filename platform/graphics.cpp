@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -603,7 +604,13 @@ void Paint(double x, double y, int colour) {
 void Paint(double x, double y, std::string_view tile, int border) {
   if (tile.size() != 16 || !Numbers({x, y})) return;
   static FillRows fill;
-  TileRows(fill, tile);
+  // The rows are laid out again only for another tile: a banded surface paints thousands of small
+  // areas with a handful of tiles.
+  static std::string rowsTile;
+  if (rowsTile != tile) {
+    TileRows(fill, tile);
+    rowsTile = tile;
+  }
   FloodFill(MapDot(x, y), Index(border), fill);
 }
 
