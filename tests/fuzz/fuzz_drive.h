@@ -1,0 +1,42 @@
+// A scratch drive for the fuzz targets that read through the DOS layer: B: is a private folder,
+// and a target's input is put there as the file it reads.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace zemo::fuzz {
+
+// Maps B: once per process; the folder goes when the process ends.
+inline const std::string& ScratchDrive() {
+  static const std::string root = [] {
+    char name[] = "/tmp/zemo-fuzz-XXXXXX";
+    if (mkdtemp(name) == nullptr) abort();
+    setenv("PC98_DRIVE_B", name, 1);
+    pc98::InitDos("");
+    std::string dir = name;
+    std::atexit([] {
+      const char* d = getenv("PC98_DRIVE_B");
+      if (d != nullptr) std::system((std::string("rm -rf '") + d + "'").c_str());
+    });
+    return dir;
+  }();
+  return root;
+}
+
+// Writes the bytes as the host file behind "B:\<name>".
+inline void PutScratchFile(const std::string& name, std::string_view bytes) {
+  const std::string path = ScratchDrive() + "/" + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) abort();
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) abort();
+  std::fclose(f);
+}
+
+}  // namespace zemo::fuzz
