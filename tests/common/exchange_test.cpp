@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -19,6 +20,7 @@
 
 #include "platform/machine.h"
 #include "platform/text.h"
+#include "tests/platform/dos_fixture.h"
 
 namespace zemo {
 
@@ -246,6 +248,55 @@ TEST_F(ExchangeFiles, TheMainProgramGoesOnAfterAFailedWrite) {
   EXPECT_TRUE(SaveLoadGrid(kDir, "SAVE", 4, 3, gridValue));
   EXPECT_FALSE(valuesFileUnwritten);
   EXPECT_EQ(HostBytes("~zemo_v.$$$"), ValuesFileBytes(4, 3, values));
+  goOnAfterFailedWrite = false;
+}
+
+// A disk that fills up at any byte of a write: the write reports itself, the file written
+// before stays byte for byte, and nothing half written is left beside it.
+TEST_F(ExchangeFiles, ADiskFullAtAnyByteLeavesThePreviousFileWhole) {
+  goOnAfterFailedWrite = true;
+  struct Write {
+    const char* name;
+    std::function<bool()> save;
+  };
+  const Write writes[] = {
+      {"~zemo_c.$$$",
+       [] {
+         return SaveLoadState(kDir, "SAVE", colourTable, conditionRecord, xCoord, yCoord,
+                              columnMean, rowMean);
+       }},
+      {"~zemo_v.$$$", [] { return SaveLoadGrid(kDir, "SAVE", 4, 3, gridValue); }},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.name);
+    SetGrid(4, 3);
+    ASSERT_TRUE(w.save());
+    const std::string previous = HostBytes(w.name);
+    conditionRecord.gridMax = -1.0f;
+    xCoord(0, 1) = 77.0f;
+    gridValue(1, 1) = 55.0f;
+    size_t full = 0;
+    for (rlim_t limit = 0;; ++limit) {
+      const uint32_t beeps = pc98::BeepCount();
+      bool written;
+      {
+        pc98::testing::FileSizeLimit disk(limit);
+        written = w.save();
+      }
+      if (written) {
+        full = limit;
+        break;
+      }
+      ASSERT_EQ(HostBytes(w.name), previous) << "limit " << limit;
+      ASSERT_EQ(std::distance(fs::directory_iterator(host_), fs::directory_iterator()), 1)
+          << "limit " << limit;
+      ASSERT_EQ(pc98::BeepCount() - beeps, 2u) << "the message of the failed write";
+    }
+    EXPECT_EQ(full, previous.size()) << "the first limit that holds the file writes it";
+    EXPECT_NE(HostBytes(w.name), previous);
+    fs::remove(host_ / w.name);
+  }
+  EXPECT_FALSE(valuesFileUnwritten);
   goOnAfterFailedWrite = false;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@ namespace zemo::fuzz {
 // Maps B: once per process; the folder goes when the process ends.
 inline const std::string& ScratchDrive() {
   static const std::string root = [] {
-    char name[] = "/tmp/zemo-fuzz-XXXXXX";
+    // Memory-backed when the host has it: every run writes its file.
+    char name[] = "/dev/shm/zemo-fuzz-XXXXXX";
+    if (access("/dev/shm", W_OK) != 0) std::memcpy(name, "/tmp/zemo-fuzz-XXXXXX", 22);
     if (mkdtemp(name) == nullptr) abort();
     setenv("PC98_DRIVE_B", name, 1);
     pc98::InitDos("");

@@ -8,6 +8,7 @@
 #include "common/gen_zemo_state.h"
 #include "platform/beep.h"
 #include "tests/main/zemoi_fixture.h"
+#include "tests/platform/dos_fixture.h"
 
 namespace zemo {
 
@@ -552,6 +553,39 @@ TEST_F(Editor, RefreshStaleGridRecomputesFromTheRowsFile) {
   EXPECT_FALSE(RefreshStaleGrid());
   EXPECT_FALSE(Exists(kValuesFile));
   EXPECT_TRUE(gridStale);
+}
+
+// The rows file on a disk that fills up at any byte: the write reports itself, and the rows file
+// of before stays byte for byte with nothing half written beside it.
+TEST_F(GridTest, ADiskFullAtAnyByteOfTheRowsFileLeavesThePreviousOne) {
+  goOnAfterFailedWrite = true;
+  MakeGrid({{"1", "2", "3"}, {"4", "", "6"}});
+  ASSERT_TRUE(WriteRowsFile());
+  const std::string previous = Read(kRowsFile);
+  rowText[1] = C("99") + C("98") + C("97");
+  size_t full = 0;
+  for (rlim_t limit = 0;; ++limit) {
+    const uint32_t beeps = pc98::BeepCount();
+    bool written;
+    {
+      pc98::testing::FileSizeLimit disk(limit);
+      written = WriteRowsFile();
+    }
+    if (written) {
+      full = limit;
+      break;
+    }
+    ASSERT_EQ(Read(kRowsFile), previous) << "limit " << limit;
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(exchangeDir()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "limit " << limit;
+    ASSERT_EQ(pc98::BeepCount() - beeps, 2u) << "the message of the failed write";
+  }
+  EXPECT_EQ(full, Read(kRowsFile).size()) << "the first limit that holds the file writes it";
+  ReadRowsFile();
+  EXPECT_EQ(CellText(1, 1), C("99"));
+  goOnAfterFailedWrite = false;
 }
 
 }  // namespace
