@@ -138,10 +138,33 @@ void CloseAllAfterFailure() {
   }
 }
 
-bool WriteExchangeFile(const std::string& path, const std::string& bytes) {
+// The bytes of a file as it stands, "" when it cannot be read.
+std::string ExistingBytes(const std::string& path) {
+  int file = 0;
   try {
-    const int file = pc98::OpenFile(path, pc98::FileMode::kBinary);
-    pc98::WriteBytes(file, bytes);
+    file = pc98::OpenFile(path, pc98::FileMode::kBinaryRead);
+    std::string bytes = pc98::ReadBytes(file, static_cast<size_t>(pc98::FileLength(file)));
+    pc98::CloseFile(file);
+    return bytes;
+  } catch (const pc98::DosError&) {
+  }
+  try {
+    if (file != 0) pc98::CloseFile(file);
+  } catch (const pc98::DosError&) {
+  }
+  return "";
+}
+
+bool WriteExchangeFile(const std::string& path, const std::string& bytes) {
+  const std::string old = ExistingBytes(path);
+  try {
+    // The file is written from its first byte and keeps what lay beyond the new bytes, as a
+    // binary write over it would; but it goes out as an output file, which replaces the old one
+    // only once it is whole, so a disk that fills up in the middle leaves the previous file.
+    const int file = pc98::OpenFile(path, pc98::FileMode::kOutput);
+    pc98::PrintText(file, bytes);
+    if (old.size() > bytes.size())
+      pc98::PrintText(file, std::string_view(old).substr(bytes.size()));
     pc98::CloseAllFiles();
     return true;
   } catch (const pc98::DosError&) {

@@ -1,0 +1,60 @@
+// A printer that fails in the middle of a print run from the main menu: the print program's
+// message, the main menu back with its state file, the data untouched.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/scenarios/main_scenario.h"
+
+namespace zemo {
+namespace {
+
+using main_scenario::kScriptEnded;
+using main_scenario::NewFiveByFour;
+using main_scenario::ReadState;
+using main_scenario::Utf8;
+
+const std::string kPrint = "{S-F4}p{F1}{SNAP message}{WAIT 3000}{SNAP after}";
+
+// The whole stream of the print, as a printer that takes everything gets it.
+std::string WholeStream() {
+  harness::Run run;
+  EXPECT_EQ(run.Start("zemo2", NewFiveByFour() + kPrint, {"-"}), kScriptEnded);
+  return run.Printer();
+}
+
+// The printer's command takes the first bytes of the stream and then fails, or stops reading
+// while it keeps its end of the pipe open.
+void ExpectFailedPrint(const std::string& command, const std::string& what) {
+  SCOPED_TRACE(what);
+  harness::Run run;
+  run.SetEnv("PC98_PRINTER", "|" + command);
+  ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + kPrint, {"-"}), kScriptEnded);
+  EXPECT_NE(run.SnapRow("message", 25).find(Utf8(u8"印刷が完了しませんでした ......")),
+            std::string::npos)
+      << run.SnapRow("message", 25);
+  EXPECT_NE(run.SnapRow("after", 25).find(Utf8(u8"P:印刷")), std::string::npos)
+      << run.SnapRow("after", 25);
+  const main_scenario::State state = ReadState(run);
+  EXPECT_EQ(state.record.xPointCount, 5);
+  EXPECT_EQ(state.record.yPointCount, 4);
+}
+
+TEST(PrinterFault, APrinterThatFailsAnywhereInTheStream) {
+  const std::string whole = WholeStream();
+  ASSERT_GT(whole.size(), 1000u);
+  // The reset, the heading, the first band, the middle and the very last byte.
+  const std::vector<size_t> cuts = {0, 1, 10, 100, 1000, whole.size() / 2, whole.size() - 1};
+  for (size_t cut : cuts) {
+    ExpectFailedPrint("head -c " + std::to_string(cut) + " >/dev/null; exit 1",
+                      "cut at " + std::to_string(cut));
+  }
+}
+
+TEST(PrinterFault, APrinterThatStopsTakingBytes) {
+  ExpectFailedPrint("(head -c 100 >/dev/null; exec sleep 30)", "stalled after 100 bytes");
+}
+
+}  // namespace
+}  // namespace zemo
