@@ -48,3 +48,16 @@ for f in glob.glob('tests/platform/dos*.cpp'):
         put('fuzz_path', m.group(1).encode('utf-8').decode('unicode_escape').encode('latin-1','replace'))
 for p in ['..\\..\\X', 'B:', 'B:.', '\\A\\B\\..\\C.TXT', 'B:\\~ZEMO_*.$$$', '*.ZE2', 'LONGNAME12.ABCD', 'A:\\DATA\\DEMO1.ZE2', 'Z:\\X', 'B:\\\\\\']:
     put('fuzz_path', p)
+# data files: the bodies after the format tag line of the file program's tests
+golden = ('"Hill \x7fA\x7f, north","","x","","","","",""\r\n3,2\r\n1.25,0,10,20.5,12\r\n'
+          '0,1.5,,-2,1.5\r\n-5.5,7,12,,999999\r\n-2,1,999999,12,3.5\r\n'
+          ' 9.7 , 40 , 5 , 17 ,12645  ,0,N,-2.5 , 10 \r\n'
+          ' 1.5 , 2 , 0 , 30 , 45 , ,Y,Y,W,12645  ,0\r\n 1 , 100 , 5 \r\n"","","0"\r\n')
+put('fuzz_datafile', golden)
+put('fuzz_datafile', '"c","","","","","","",""\r\n3,2\r\n0,1,2,3,9\r\n0,1,2,3,1\r\n5,1,2,3,4\r\n'
+    '-1,999999,,1,2\r\n 1 , 0 , 10 , 0 ,12645  ,0,N, 0 , 10 \r\n'
+    ' 0 , 0 , 0 , 0 , 0 , , , ,W,12645  ,0\r\n')
+put('fuzz_datafile', '"","","","","","","",""\r\n2,51\r\n')
+# text tables: the string literals of the converter's tests
+for m in re.finditer(r'"((?:[^"\\]|\\.){6,})"', open("tests/file/zemof_convert_test.cpp").read()):
+    put('fuzz_convert', m.group(1).encode('utf-8').decode('unicode_escape').encode('latin-1', 'replace'))

@@ -22,6 +22,8 @@ inline const std::string& ScratchDrive() {
     if (access("/dev/shm", W_OK) != 0) std::memcpy(name, "/tmp/zemo-fuzz-XXXXXX", 22);
     if (mkdtemp(name) == nullptr) abort();
     setenv("PC98_DRIVE_B", name, 1);
+    // Messages wait in virtual time.
+    setenv("PC98_DISPLAY", "headless", 1);
     pc98::InitDos("");
     std::string dir = name;
     std::atexit([] {
