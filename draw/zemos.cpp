@@ -147,6 +147,7 @@ void HorizontalEdge(int j, int x0, int y, std::vector<PlacedLabel>& labels) {
   int next = 0;
   for (int i = 1; i < conditionRecord.xPointCount; ++i) {
     const float d = xCoord(1, i + 1) - xCoord(1, i);
+    pc98::ExitIfPoweredOff();
     ForEachEdgeCrossing(gridValue(i, j), gridValue(i + 1, j), d, [&](float level, float t) {
       const std::string text = LevelText(level);
       const int n = static_cast<int>(text.size());
@@ -166,6 +167,7 @@ void VerticalEdge(int i, bool left, const PlotArea& p, std::vector<PlacedLabel>&
   int next = 0;
   for (int j = 1; j < conditionRecord.yPointCount; ++j) {
     const float d = yCoord(1, j + 1) - yCoord(1, j);
+    pc98::ExitIfPoweredOff();
     ForEachEdgeCrossing(gridValue(i, j), gridValue(i, j + 1), d, [&](float level, float t) {
       const std::string text = LevelText(level);
       const int n = static_cast<int>(text.size());

@@ -9,6 +9,7 @@
 #include "main/zemoc2.h"
 #include "main/zemoc2_palette.h"
 #include "platform/graphics.h"
+#include "platform/program.h"
 
 namespace zemo {
 
@@ -126,6 +127,7 @@ void ForEachCell(const BandFill& f, void (*step)(const BandFill&, const FillCell
       c.ya = RoundToDot(yCoord(1, j) * scale);
       c.ch = RoundToDot(yCoord(1, j + 1) * scale) - c.ya;
       if (c.cw == 0 || c.ch == 0) continue;
+      pc98::ExitIfPoweredOff();
       c.z00 = gridValue(i, j);
       const float z10 = gridValue(i + 1, j);
       const float z01 = gridValue(i, j + 1);

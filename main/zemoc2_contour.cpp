@@ -12,6 +12,7 @@
 #include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "platform/graphics.h"
+#include "platform/program.h"
 
 namespace zemo {
 
@@ -361,6 +362,7 @@ void DrawContourLines(ContourLineMode mode, int x0, int y0) {
     for (int j = 1; j < ny; ++j) {
       c.y = RoundToDot(yCoord(1, j) * scale);
       c.ch = RoundToDot(yCoord(1, j + 1) * scale) - c.y;
+      pc98::ExitIfPoweredOff();
       DrawCell(r, c, gridValue(i, j), gridValue(i + 1, j), gridValue(i, j + 1),
                gridValue(i + 1, j + 1));
     }

@@ -101,14 +101,23 @@ float ConstantCoordinate(const CoordinateForm& form, int k) {
   return form.startValue - k * form.interval;
 }
 
+// A coordinate may follow the one before when the step between them is a normal 4-byte real and
+// its distance from the first one is finite. A step lost to rounding, or one so small that its
+// reciprocal overflows (1E-45), would give the axis no scale and the fill-in no weights.
+bool Separated(float first, float previous, float next) {
+  const float step = std::fabs(next - previous);
+  return std::isfinite(next) && std::isfinite(next - first) && std::isfinite(step) &&
+         step >= FLT_MIN;
+}
+
 // A constant interval is refused when it is 0, not above 0 on the X axis, or when two successive
-// coordinates would come out equal (or beyond range) as 4-byte reals.
+// coordinates would not be separated as 4-byte reals.
 bool ConstantIntervalValid(const Panel& panel, const CoordinateForm& form) {
   if (form.interval == 0 || (panel.isX && form.interval < 0)) return false;
   float previous = form.startValue;
   for (int k = 1; k < form.pointCount; ++k) {
     const float next = ConstantCoordinate(form, k);
-    if (next == previous || !std::isfinite(next)) return false;
+    if (!Separated(form.startValue, previous, next)) return false;
     previous = next;
   }
   return true;
@@ -224,8 +233,9 @@ void EnterFreeX(RealArray& xs, int count) {
       PrintAt(3, column, FitText(text, 5), colourTable[6] + pc98::kReverse);
       const double value = TextValue(Trim(text));
       const bool taken = IsKey(key, pc98::kReturn) || IsKey(key, pc98::kTab);
-      if (FitsReal(value) && static_cast<float>(value) > xs(0, i - 1) && taken) {
-        xs(0, i) = static_cast<float>(value);
+      const float x = static_cast<float>(value);
+      if (FitsReal(value) && x > xs(0, i - 1) && Separated(xs(0, 1), xs(0, i - 1), x) && taken) {
+        xs(0, i) = x;
         break;
       }
       pc98::Beep();
@@ -286,7 +296,8 @@ void EnterFreeY(RealArray& ys, int count, float start) {
         ys(0, 1) = value;
         break;
       }
-      const int sign = Sign(value - ys(0, j - 1));
+      // A value not separated from the one before counts as equal to it.
+      const int sign = Separated(ys(0, 1), ys(0, j - 1), value) ? Sign(value - ys(0, j - 1)) : 0;
       if (j == 2) {
         if (sign == 0) continue;  // a second value equal to the first is only edited again
         direction = sign;

@@ -55,18 +55,34 @@ int KnownRow(int i, int j, int step) {
   return 0;
 }
 
+// A filled value as a 4-byte real. The sums and weights are held in 4-byte reals; only when one
+// of them leaves their range (neighbours 1E-45 apart, values near the largest real) does the cell
+// take the same mean worked in 8-byte reals, which lies between the neighbours' values.
+float FilledValue(float single, double exact) {
+  if (std::isfinite(single)) return single;
+  return static_cast<float>(
+      std::clamp(exact, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+// The distance between two coordinates; as an 8-byte real it is exact.
+double Distance(float a, float b) {
+  return std::fabs(static_cast<double>(a) - b);
+}
+
 // Linear interpolation between a known value a at distance da and b at distance db. Points at a
 // zero distance on both sides (equal coordinates in a loaded file) count with equal weight.
-float Interpolate(float a, float da, float b, float db) {
-  const float distance = da + db;
-  if (distance == 0) return (a + b) / 2;
-  float cell = a * db;
-  cell = cell + b * da;
-  return cell / distance;
+float Interpolate(float a, double da, float b, double db) {
+  const float fa = static_cast<float>(da);
+  const float fb = static_cast<float>(db);
+  const float distance = fa + fb;
+  if (distance == 0) return FilledValue((a + b) / 2, (static_cast<double>(a) + b) / 2);
+  float cell = a * fb;
+  cell = cell + b * fa;
+  return FilledValue(cell / distance, (a * db + b * da) / (da + db));
 }
 
 // Fills cell (i, j) of an edge from its known neighbours before (lower index) and after it.
-void FillEdgeCell(int i, int j, int before, int after, float dBefore, float dAfter, bool alongX) {
+void FillEdgeCell(int i, int j, int before, int after, double dBefore, double dAfter, bool alongX) {
   const auto value = [&](int k) { return alongX ? gridValue(k, j) : gridValue(i, k); };
   float& cell = gridValue(i, j);
   if (before == 0 && after == 0) return;
@@ -85,8 +101,8 @@ void FillEdgeRow(int j) {
     if (Known(i, j)) continue;
     const int left = KnownColumn(i, j, -1);
     const int right = KnownColumn(i, j, +1);
-    FillEdgeCell(i, j, left, right, std::fabs(x(i) - x(left ? left : i)),
-                 std::fabs(x(right ? right : i) - x(i)), true);
+    FillEdgeCell(i, j, left, right, Distance(x(i), x(left ? left : i)),
+                 Distance(x(right ? right : i), x(i)), true);
   }
 }
 
@@ -95,8 +111,8 @@ void FillEdgeColumn(int i) {
     if (Known(i, j)) continue;
     const int above = KnownRow(i, j, -1);
     const int below = KnownRow(i, j, +1);
-    FillEdgeCell(i, j, above, below, std::fabs(y(j) - y(above ? above : j)),
-                 std::fabs(y(below ? below : j) - y(j)), false);
+    FillEdgeCell(i, j, above, below, Distance(y(j), y(above ? above : j)),
+                 Distance(y(below ? below : j), y(j)), false);
   }
 }
 
@@ -105,7 +121,7 @@ void FillEdgeColumn(int i) {
 void FillInnerCell(int i, int j) {
   struct Neighbour {
     int index;
-    float distance;
+    double distance;
     float value;
   };
   const int left = KnownColumn(i, j, -1);
@@ -113,37 +129,43 @@ void FillInnerCell(int i, int j) {
   const int above = KnownRow(i, j, -1);
   const int below = KnownRow(i, j, +1);
   const Neighbour neighbours[] = {
-      {left, left ? std::fabs(x(i) - x(left)) : 0, left ? gridValue(left, j) : 0},
-      {right, right ? std::fabs(x(right) - x(i)) : 0, right ? gridValue(right, j) : 0},
-      {above, above ? std::fabs(y(j) - y(above)) : 0, above ? gridValue(i, above) : 0},
-      {below, below ? std::fabs(y(below) - y(j)) : 0, below ? gridValue(i, below) : 0},
+      {left, left ? Distance(x(i), x(left)) : 0, left ? gridValue(left, j) : 0},
+      {right, right ? Distance(x(right), x(i)) : 0, right ? gridValue(right, j) : 0},
+      {above, above ? Distance(y(j), y(above)) : 0, above ? gridValue(i, above) : 0},
+      {below, below ? Distance(y(below), y(j)) : 0, below ? gridValue(i, below) : 0},
   };
   // A neighbour at a zero distance would take an infinite weight: the neighbours at zero distance
   // then decide the cell alone, with equal weight.
   float atZero = 0;
+  double exactAtZero = 0;
   int atZeroCount = 0;
   for (const Neighbour& n : neighbours) {
     if (n.index != 0 && n.distance == 0) {
       atZero = atZero + n.value;
+      exactAtZero += n.value;
       ++atZeroCount;
     }
   }
   float& cell = gridValue(i, j);
   if (atZeroCount > 0) {
-    cell = atZero / atZeroCount;
+    cell = FilledValue(atZero / atZeroCount, exactAtZero / atZeroCount);
     --missingCellCount;
     return;
   }
   float weights = 0;
   float sum = 0;
+  double exactWeights = 0;
+  double exactSum = 0;
   for (const Neighbour& n : neighbours) {
     if (n.index == 0) continue;
-    const float weight = 1 / n.distance;
+    const float weight = 1 / static_cast<float>(n.distance);
     sum = sum + n.value * weight;
     weights = weights + weight;
+    exactSum += n.value / n.distance;
+    exactWeights += 1 / n.distance;
   }
-  if (weights == 0) return;
-  cell = sum / weights;
+  if (exactWeights == 0) return;
+  cell = FilledValue(sum / weights, exactSum / exactWeights);
   --missingCellCount;
 }
 

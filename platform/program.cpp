@@ -1,5 +1,6 @@
 #include "platform/program.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,6 +56,10 @@ void StartProgram(int argc, char** argv) {
                  ProgramName(argc, argv));
     std::exit(1);
   }
+}
+
+void ExitIfPoweredOff() {
+  if (machine().poweredOff.load(std::memory_order_relaxed) != 0) PowerOffExit();
 }
 
 int EndProgram(int status) {

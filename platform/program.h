@@ -13,6 +13,10 @@ void StartProgram(int argc, char** argv);
 // run made. Returns status for main to return.
 int EndProgram(int status);
 
+// Ends the program with the switched-off machine's status at once when the machine has been
+// switched off; otherwise returns. Cheap enough for every step of a long drawing loop.
+void ExitIfPoweredOff();
+
 // The program's command tail: its arguments joined by single blanks.
 const std::string& CommandTail();
 

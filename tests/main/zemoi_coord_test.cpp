@@ -153,6 +153,38 @@ TEST_F(Coordinates, ConstantIntervals) {
        {0, 10},
        1},
       {"50 points", {"50", F(1), F(1)}, Steps(0, 10, 50), {0, 10}, {0, 10}, 0},
+      // 1E-45 is a 4-byte real only as a subnormal: its reciprocal overflows.
+      {"an X interval of 1E-45 vanishes and beeps",
+       {kRet, kRet, kRet, "1E-45", kRet, kDel, kDel, kDel, kDel, kDel, "20", F(1), F(1)},
+       {0, 20},
+       {0, 10},
+       {0, 10},
+       1},
+      {"a Y interval of 1E-45 vanishes and beeps",
+       {F(1), kRet, kRet, kRet, "1E-45", F(1), kDel, kDel, kDel, kDel, kDel, "7", F(1)},
+       {0, 10},
+       {0, 7},
+       {0, 7},
+       1},
+      {"an X interval of 1E-38 is below the normal reals and beeps",
+       {kRet, kRet, kRet, "1E-38", F(1), kDel, kDel, kDel, kDel, kDel, "2", F(1), F(1)},
+       {0, 2},
+       {0, 10},
+       {0, 10},
+       1},
+      {"an X interval of 1E-37 is taken",
+       {kRet, kRet, kRet, "1E-37", F(1), F(1)},
+       {0, 1e-37f},
+       {0, 10},
+       {0, 10},
+       0},
+      {"coordinates whose distance from the first overflows beep",
+       {"3", kRet, "-3E38", kRet, kRet, "3E38", F(1), kDel, kDel, kDel, kDel, kDel, "1E38", F(1),
+        F(1)},
+       {-3e38f, -3e38f + 1e38f, -3e38f + 2 * 1e38f},
+       {0, 10},
+       {0, 10},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,6 +234,50 @@ TEST_F(Coordinates, FreeX) {
   EXPECT_EQ(Row1(xCoord, 4), (std::vector<float>{0, 11, 21, 31}));
   EXPECT_EQ(pc98::BeepCount() - beeps, 3u);
   EXPECT_EQ(ScreenText(3, 8, 20), "-1   10   20   30   ");
+}
+
+TEST_F(Coordinates, FreeCoordinatesThatVanishAreRefused) {
+  const std::string clear5[] = {kDel, kDel, kDel, kDel, kDel};
+  auto keys = [&](std::vector<std::string> before, std::vector<std::string> after) {
+    before.insert(before.end(), std::begin(clear5), std::end(clear5));
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    uint32_t beeps;
+  } cases[] = {
+      // After 0, a step of 1E-45 beeps and is edited again.
+      {"an X step of 1E-45",
+       keys({"3", kRet, kRet, "F", F(1), "1E-45", kRet}, {"5", kRet, "6", kRet, F(1)}),
+       {0, 5, 6},
+       {0, 10},
+       1},
+      // A second Y value that does not move from the first is edited again in silence.
+      {"a second Y value 1E-45 from the first",
+       keys({F(1), "3", kRet, kRet, "F", F(1), kRet, "1E-45", kRet}, {"2", kRet, "3", kRet}),
+       {0, 10},
+       {0, 2, 3},
+       0},
+      {"a later Y value 1E-45 from the one before",
+       keys({F(1), "3", kRet, "-1", kRet, "F", F(1), kRet, "0", kRet, "1E-45", kRet}, {"1", kRet}),
+       {0, 10},
+       {-1, 0, 1},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t beeps = pc98::BeepCount();
+    for (const std::string& key : c.keys) Keys({key});
+    DefineGridCoordinates();
+    EXPECT_EQ(dialogCancelled, 0);
+    EXPECT_EQ(Xs(), c.xs);
+    EXPECT_EQ(Ys(), c.ys);
+    EXPECT_EQ(pc98::BeepCount() - beeps, c.beeps);
+  }
 }
 
 TEST_F(Coordinates, FiftyFreeXPointsScrollTheHeader) {

@@ -1,6 +1,7 @@
 // The statistics of the entered cells and the fill-in of the empty ones, against values worked
 // out by hand.
 #include <cmath>
+#include <limits>
 
 #include "common/gen_zemo_array.h"
 #include "common/gen_zemo_state.h"
@@ -26,6 +27,8 @@ class Statistics : public GridTest {
     }
   }
 };
+
+constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 
 struct FillCase {
   const char* name;
@@ -108,6 +111,27 @@ const FillCase kFillCases[] = {
      {0, 0, 1},
      {0, 0, 2},
      {{1, 2, 3}, {4, 3, 6}, {7, 8, 9}}},
+    // Weights 1 / 1E-45 overflow a 4-byte real: the neighbours that close decide alike.
+    {"inner cell between neighbours 1E-45 apart",
+     {{"1", "2", "3"}, {"4", "", "6"}, {"7", "8", "9"}},
+     {0, kTiny, 2 * kTiny},
+     {0, 1, 2},
+     {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+    {"edge cell between values near the largest real",
+     {{"3E+38", "", "3E+38"}, {"1", "2", "3"}},
+     {0, 1, 2},
+     {0, 1},
+     {{3e38f, 3e38f, 3e38f}, {1, 2, 3}}},
+    {"edge cell 1E-45 from one neighbour, far from the other",
+     {{"3E+38", "", "3E+38"}, {"1", "2", "3"}},
+     {0, kTiny, 3e38f},
+     {0, 1},
+     {{3e38f, 3e38f, 3e38f}, {1, 2, 3}}},
+    {"inner cell among values near the largest real",
+     {{"1", "3E+38", "3"}, {"3E+38", "", "3E+38"}, {"7", "3E+38", "9"}},
+     {0, 1, 2},
+     {0, 1, 2},
+     {{1, 3e38f, 3}, {3e38f, 3e38f, 3e38f}, {7, 3e38f, 9}}},
 };
 
 TEST_F(Statistics, FillsEveryEmptyCell) {

@@ -1,0 +1,67 @@
+// A drawing stops at once, with the switched-off machine's status, when the machine is switched
+// off while it runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "draw/zemos.h"
+#include "main/zemoc2.h"
+#include "platform/machine.h"
+#include "tests/draw/map_fixture.h"
+
+namespace {
+
+struct LongDrawing {
+  const char* name;
+  void (*draw)();
+};
+
+void PrintTo(const LongDrawing& d, std::ostream* os) {
+  *os << d.name;
+}
+
+class SwitchedOff : public MapTest, public ::testing::WithParamInterface<LongDrawing> {
+ protected:
+  void SetUp() override {
+    MapTest::SetUp();
+    std::vector<std::vector<float>> values(20, std::vector<float>(20));
+    for (int j = 0; j < 20; ++j) {
+      for (int i = 0; i < 20; ++i) values[j][i] = 50 + 30 * std::sin(i / 3.0f) * std::cos(j / 4.0f);
+    }
+    SetGrid(Steps(20, 1), Steps(20, 1), values);
+    ConditionRecord& r = conditionRecord;
+    r.mapScale = 10;
+    r.mapStartValue = 20;
+    r.mapInterval = 5;
+    r.mapDivisionCount = 9;
+    r.mapColours = "12645  ";
+    r.mapBoundaryColour = "0";
+    r.contourStyle = "N";
+  }
+  // The machine file is shared with the child the death test runs in.
+  void TearDown() override { pc98::machine().poweredOff = 0; }
+};
+
+TEST_P(SwitchedOff, DrawingEndsWithStatusThree) {
+  EXPECT_EXIT(
+      {
+        pc98::machine().poweredOff = 1;
+        GetParam().draw();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(pc98::kPowerOffStatus), "");
+}
+
+const LongDrawing kDrawings[] = {
+    {"ContourLines", [] { DrawContourLines(kContourPlain, 100, 20); }},
+    {"ReliefLines", [] { DrawContourLines(kContourRelief, 100, 20); }},
+    {"LevelFill", [] { FillLevels(kFillTiles, 100, 20); }},
+    {"EdgeLabels", [] { DrawEdgeLabels(100, 20, 190, 190); }},
+    {"ContourMap", DrawContourMap},
+    {"ColourMap", DrawColourMap},
+};
+INSTANTIATE_TEST_SUITE_P(Drawings, SwitchedOff, ::testing::ValuesIn(kDrawings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
