@@ -6,11 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "common/gen_zemo.h"
+#include "common/gen_zemo_state.h"
 #include "draw/zemos.h"
 #include "platform/graphics.h"
 #include "tests/scenarios/map_scenario.h"
 
+namespace zemo {
 namespace {
 
 float Hills(int i, int j) {
@@ -86,3 +87,4 @@ BENCHMARK(BM_ColourMapTinyCoordinates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourMapTinyCoordinates)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace zemo

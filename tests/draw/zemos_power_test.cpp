@@ -5,11 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "draw/zemos.h"
 #include "main/zemoc2.h"
 #include "platform/machine.h"
 #include "tests/draw/map_fixture.h"
 
+namespace zemo {
 namespace {
 
 struct LongDrawing {
@@ -65,3 +68,4 @@ INSTANTIATE_TEST_SUITE_P(Drawings, SwitchedOff, ::testing::ValuesIn(kDrawings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace zemo
