@@ -1,6 +1,8 @@
 // ZEMOS: the colour map and the level fill of its bands (also the stereogram's depth map).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr int kTitleColourMap = 4;
 constexpr int kBorderEntry = 15;
 constexpr int kLastColour = 15;
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 400;
 
 // Entry 15 is the border of every fill while drawing and takes the boundary colour at the end.
 void SetColourMapPalette() {
@@ -38,6 +42,16 @@ struct BandFill {
   int colourCount;
   int tileStep;
   FillTileArray tiles;
+  // A plot mapped dot for dot reads its dots straight from the page rows, and only the screen
+  // dots from (shownX1, shownY1) to (shownX2, shownY2) can take a seed: the others lie off the
+  // screen or outside the plot, where a fill paints nothing.
+  bool direct;
+  int64_t x0;
+  int64_t y0;
+  int64_t shownX1;
+  int64_t shownX2;
+  int64_t shownY1;
+  int64_t shownY2;
 };
 
 BandFill MakeBandFill(int mode) {
@@ -74,11 +88,10 @@ float SurfaceAt(const FillCell& c, int u, int v, float eps) {
   return fu * c.a + fu * fv * c.b + fv * c.c1 + c.z00 + eps;
 }
 
-// A seed paints the region it falls into when nothing has painted it yet.
-void TrySeed(const BandFill& f, const FillCell& c, int u, int v) {
+// Paints the region of the seed (u, v) of the cell in the band of its value.
+void PaintSeed(const BandFill& f, const FillCell& c, int u, int v) {
   const int x = c.xa + u;
   const int y = c.ya + v;
-  if (pc98::Point(x, y) != 0) return;
   const int k = BandIndex(SurfaceAt(c, u, v, f.eps), f.start, f.interval);
   if (f.mode == kFillTiles) {
     const int division = std::min(k, f.lastDivision);
@@ -88,18 +101,58 @@ void TrySeed(const BandFill& f, const FillCell& c, int u, int v) {
   }
 }
 
+// A seed paints the region it falls into when nothing has painted it yet.
+void TrySeed(const BandFill& f, const FillCell& c, int u, int v) {
+  const int x = c.xa + u;
+  const int y = c.ya + v;
+  if (f.direct) {
+    const int64_t sx = f.x0 + x;
+    const int64_t sy = f.y0 + y;
+    if (sx < f.shownX1 || sx > f.shownX2 || sy < f.shownY1 || sy > f.shownY2) return;
+    if (pc98::PageRow(static_cast<int>(sy))[sx] != 0) return;
+  } else if (pc98::Point(x, y) != 0) {
+    return;
+  }
+  PaintSeed(f, c, u, v);
+}
+
+// The steps lo to hi along one side of a cell whose dots can take a seed, origin being the screen
+// dot of step 0 and shown1 to shown2 the screen dots shown on that axis; first > last for none.
+struct StepRange {
+  int first;
+  int last;
+};
+
+StepRange ShownSteps(const BandFill& f, int lo, int hi, int64_t origin, int64_t shown1,
+                     int64_t shown2) {
+  if (!f.direct) return {lo, hi};
+  const int64_t first = std::max<int64_t>(lo, shown1 - origin);
+  const int64_t last = std::min<int64_t>(hi, shown2 - origin);
+  if (first > last) return {1, 0};
+  return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+StepRange ShownColumns(const BandFill& f, const FillCell& c, int first) {
+  return ShownSteps(f, first, c.cw, f.x0 + c.xa, f.shownX1, f.shownX2);
+}
+StepRange ShownRows(const BandFill& f, const FillCell& c, int first) {
+  return ShownSteps(f, first, c.ch, f.y0 + c.ya, f.shownY1, f.shownY2);
+}
+
 // Seeds along both diagonals of the cell, stepping along its longer side.
 void SeedWalk(const BandFill& f, const FillCell& c) {
   const float cw = static_cast<float>(c.cw);
   const float ch = static_cast<float>(c.ch);
   if (cw / ch > 1) {
-    for (int u = 1; u <= c.cw; ++u) {
+    const StepRange walk = ShownColumns(f, c, 1);
+    for (int u = walk.first; u <= walk.last; ++u) {
       const int v = RoundToDot(static_cast<float>(u) * ch / cw);
       TrySeed(f, c, u, v);
       TrySeed(f, c, u, c.ch - v);
     }
   } else {
-    for (int v = 1; v <= c.ch; ++v) {
+    const StepRange walk = ShownRows(f, c, 1);
+    for (int v = walk.first; v <= walk.last; ++v) {
       const int u = RoundToDot(static_cast<float>(v) * cw / ch);
       TrySeed(f, c, u, v);
       TrySeed(f, c, c.cw - u, v);
@@ -109,8 +162,25 @@ void SeedWalk(const BandFill& f, const FillCell& c) {
 
 // Seeds every dot of the cell that no fill has reached.
 void SeedRemaining(const BandFill& f, const FillCell& c) {
-  for (int v = 0; v <= c.ch; ++v) {
-    for (int u = 0; u <= c.cw; ++u) TrySeed(f, c, u, v);
+  const StepRange columns = ShownColumns(f, c, 0);
+  const StepRange rows = ShownRows(f, c, 0);
+  if (!f.direct) {
+    for (int v = rows.first; v <= rows.last; ++v) {
+      for (int u = columns.first; u <= columns.last; ++u) TrySeed(f, c, u, v);
+    }
+    return;
+  }
+  // Straight from the page rows: only the unpainted dots stop the search, and a fill from one
+  // paints it, so the search goes on past it.
+  const int64_t left = f.x0 + c.xa;
+  for (int v = rows.first; v <= rows.last; ++v) {
+    const uint8_t* row = pc98::PageRow(static_cast<int>(f.y0 + c.ya + v)) + left;
+    for (int u = columns.first; u <= columns.last; ++u) {
+      const void* open = std::memchr(row + u, 0, static_cast<size_t>(columns.last - u + 1));
+      if (open == nullptr) break;
+      u = static_cast<int>(static_cast<const uint8_t*>(open) - row);
+      PaintSeed(f, c, u, v);
+    }
   }
 }
 
@@ -152,10 +222,18 @@ int BandIndex(float z, float start, float interval) {
 
 void FillLevels(int mode, int x0, int y0) {
   const ConditionRecord& r = conditionRecord;
-  const BandFill f = MakeBandFill(mode);
+  BandFill f = MakeBandFill(mode);
   const float scale = r.mapScale;
   const int w = RoundToDot(xCoord(1, r.xPointCount) * scale);
   const int h = RoundToDot(yCoord(1, r.yPointCount) * scale);
+  // With a width and a height the window maps plot dot (x, y) onto screen dot (x0 + x, y0 + y).
+  f.direct = w > 0 && h > 0;
+  f.x0 = x0;
+  f.y0 = y0;
+  f.shownX1 = std::max<int64_t>(x0, 0);
+  f.shownX2 = std::min<int64_t>(int64_t{x0} + w, kScreenWidth - 1);
+  f.shownY1 = std::max<int64_t>(y0, 0);
+  f.shownY2 = std::min<int64_t>(int64_t{y0} + h, kScreenHeight - 1);
   pc98::ResetWindow();
   pc98::Window(0, 0, w, h);
   pc98::View(x0, y0, x0 + w, y0 + h);

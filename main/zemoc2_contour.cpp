@@ -1,11 +1,14 @@
 // ZEMOC2: the contour-line renderer and the colour map's legend lines.
 //
-// Each cell's bilinear surface is solved for every level at every dot column and dot row of the
-// cell, in 4-byte reals and in the order the levels and crossings have always been computed, so
-// that the dots of a redrawn boundary fall exactly on those of the first drawing.
+// Each cell's bilinear surface is solved for every level that crosses the cell at every dot
+// column and dot row of the cell, in 4-byte reals and in the order the levels and crossings have
+// always been computed, so that the dots of a redrawn boundary fall exactly on those of the first
+// drawing. Of a plot larger than the screen only the dot columns and rows that can show are
+// solved; the others only carry the drawing pair's selection on, as solving them would have.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "common/gen2_text.h"
 #include "common/gen_zemo_record.h"
@@ -61,6 +64,17 @@ struct LineRenderer {
   bool dotForDot = false;  // the plot lies on the screen, its window mapped dot for dot
   int x0 = 0;              // the plot's top-left corner on the screen
   int y0 = 0;
+  // A plot reaching off the screen, mapped dot for dot: only the screen dots from (shownX1,
+  // shownY1) to (shownX2, shownY2) can show.
+  bool clipped = false;
+  int64_t shownX1 = 0;
+  int64_t shownX2 = -1;
+  int64_t shownY1 = 0;
+  int64_t shownY2 = -1;
+  // The levels from the start to the top level, in order, that lie within the grid's raised
+  // range; empty with levelTable false when they are walked for each cell instead.
+  bool levelTable = false;
+  std::vector<float> levels;
 };
 
 // One grid cell on the plot: its top-left dot offset, its size in dots, its surface (raised by
@@ -98,6 +112,18 @@ void ScanDot(const LineRenderer& r, const CellSurface& c, Scan scan, int along, 
   const float edge = static_cast<float>(scan == Scan::kColumns ? c.y : c.x);
   const float at = edge + across + static_cast<float>(extra);
   const int step = (scan == Scan::kColumns ? c.x : c.y) + along;
+  if (r.clipped) {
+    // A dot clearly off the screen is not handed to the platform; one near an edge is, so that
+    // it rounds there as it always has.
+    const int64_t stepDot = int64_t{scan == Scan::kColumns ? r.x0 : r.y0} + step;
+    const double acrossDot = (scan == Scan::kColumns ? r.y0 : r.x0) + static_cast<double>(at);
+    const bool columns = scan == Scan::kColumns;
+    const int64_t s1 = columns ? r.shownX1 : r.shownY1;
+    const int64_t s2 = columns ? r.shownX2 : r.shownY2;
+    const double a1 = static_cast<double>(columns ? r.shownY1 : r.shownX1) - 1;
+    const double a2 = static_cast<double>(columns ? r.shownY2 : r.shownX2) + 1;
+    if (stepDot < s1 || stepDot > s2 || !(acrossDot >= a1 && acrossDot <= a2)) return;
+  }
   if (r.dotForDot) {
     // Rounded on the screen, not in the plot: a half dot goes to the even screen dot.
     const int origin = scan == Scan::kColumns ? r.y0 : r.x0;
@@ -178,25 +204,124 @@ void Crossing(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t, 
   if (0 <= across && across <= span) ScanDot(r, c, scan, along, across, 0, r.pair[r.sel]);
 }
 
+// The dot steps of one scan (dot columns of the column scan, dot rows of the row scan) that can
+// show: all of them, but of a cell of a plot reaching off the screen outside the relief mode
+// only those on the screen. first > last when none can.
+struct StepRange {
+  int first;
+  int last;
+};
+
+StepRange ShownSteps(const LineRenderer& r, const CellSurface& c, Scan scan) {
+  const int count = scan == Scan::kColumns ? c.cw : c.ch;
+  if (!r.clipped || r.relief) return {0, count};
+  const bool columns = scan == Scan::kColumns;
+  // The crossings of a step lie within the cell's span across the scan.
+  const int64_t across1 = int64_t{columns ? r.y0 + c.y : r.x0 + c.x};
+  const int64_t across2 = across1 + (columns ? c.ch : c.cw);
+  const int64_t shown1 = columns ? r.shownY1 : r.shownX1;
+  const int64_t shown2 = columns ? r.shownY2 : r.shownX2;
+  if (std::max(across1, across2) < shown1 || std::min(across1, across2) > shown2) return {0, -1};
+  const int64_t origin = int64_t{columns ? r.x0 + c.x : r.y0 + c.y};
+  const int64_t first = std::max<int64_t>(0, (columns ? r.shownX1 : r.shownY1) - origin);
+  const int64_t last = std::min<int64_t>(count, (columns ? r.shownX2 : r.shownY2) - origin);
+  if (first > last) return {0, -1};
+  return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+// The first step in [lo, hi) where holds(step) becomes true, holds being false and then true.
+template <class Holds>
+int FirstHolding(int lo, int hi, Holds&& holds) {
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (holds(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
+// The steps in [lo, hi) where f is 0, f being a function of the step that never turns back
+// (monotonic): a run [first, end).
+template <class F>
+StepRange ZeroRun(int lo, int hi, F&& f) {
+  if (lo >= hi) return {lo, lo};
+  if (f(lo) <= f(hi - 1)) {
+    const int first = FirstHolding(lo, hi, [&](int k) { return !(f(k) < 0); });
+    return {first, FirstHolding(first, hi, [&](int k) { return f(k) > 0; })};
+  }
+  const int first = FirstHolding(lo, hi, [&](int k) { return !(f(k) > 0); });
+  return {first, FirstHolding(first, hi, [&](int k) { return f(k) < 0; })};
+}
+
+// Steps [from, to) of a scan outside the relief mode that cannot show: each step whose crossing
+// is solved flips the selection, and a level along a whole step ends the scan (true) with the
+// selection its line leaves. den and num are the scan's own sums, each a product of the step's
+// fraction with a fixed factor plus a fixed term in 4-byte reals, so that with finite factors they
+// never turn back and their zero steps form one run each: the steps are counted, not visited.
+template <class Den, class Num>
+bool SkipSteps(LineRenderer& r, const CellSurface& c, int from, int to, Den&& den, Num&& num,
+               int flag) {
+  if (from >= to) return false;
+  const bool finite = std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.d1) &&
+                      std::isfinite(c.d2) && std::isfinite(c.z00) && std::isfinite(r.eps);
+  if (!finite) {
+    for (int k = from; k < to; ++k) {
+      if (den(k) != 0) {
+        r.sel = 1 - r.sel;
+      } else if (num(k) == 0) {
+        r.sel = 1 - flag;
+        return true;
+      }
+    }
+    return false;
+  }
+  const StepRange flat = ZeroRun(from, to, den);
+  const StepRange along = ZeroRun(flat.first, flat.last, num);
+  if (along.first < along.last) {
+    if ((flat.first - from) % 2 != 0) r.sel = 1 - r.sel;
+    r.sel = 1 - flag;
+    return true;
+  }
+  if (((to - from) - (flat.last - flat.first)) % 2 != 0) r.sel = 1 - r.sel;
+  return false;
+}
+
+float ColumnFraction(const CellSurface& c, int xx) {
+  return c.cw == 0 ? 0.0f : static_cast<float>(xx) / static_cast<float>(c.cw);
+}
+float RowFraction(const CellSurface& c, int yy) {
+  return c.ch == 0 ? 0.0f : static_cast<float>(yy) / static_cast<float>(c.ch);
+}
+
 // Column scan: at dot column xx the level lies y = ch * num / den dots below the cell's top.
 // A cell of no height has no column crossings (the row scan finds its level).
 void ColumnScan(LineRenderer& r, const CellSurface& c, float v) {
   if (c.ch == 0) return;
   ReliefTrack t{c.fy};
   const float raised = c.z00 + r.eps;
-  const float cw = static_cast<float>(c.cw);
   const float ch = static_cast<float>(c.ch);
-  for (int xx = 0; xx <= c.cw; ++xx) {
-    const float u = c.cw == 0 ? 0.0f : static_cast<float>(xx) / cw;
-    const float den = c.d1 * u + c.b;
-    const float num = v - raised - c.a * u;
-    if (den != 0) {
-      Crossing(r, c, Scan::kColumns, t, xx, ch * num / den);
-    } else if (num == 0) {
+  auto den = [&](int xx) { return c.d1 * ColumnFraction(c, xx) + c.b; };
+  auto num = [&](int xx) { return v - raised - c.a * ColumnFraction(c, xx); };
+  const StepRange shown = ShownSteps(r, c, Scan::kColumns);
+  if (shown.first > shown.last) {
+    SkipSteps(r, c, 0, c.cw + 1, den, num, c.fx);
+    return;
+  }
+  if (SkipSteps(r, c, 0, shown.first, den, num, c.fx)) return;
+  for (int xx = shown.first; xx <= shown.last; ++xx) {
+    const float d = den(xx);
+    const float n = num(xx);
+    if (d != 0) {
+      Crossing(r, c, Scan::kColumns, t, xx, ch * n / d);
+    } else if (n == 0) {
       WholeLine(r, c, Scan::kColumns, xx, c.fx);
       return;
     }
   }
+  SkipSteps(r, c, shown.last + 1, c.cw + 1, den, num, c.fx);
 }
 
 // Row scan: at dot row yy the level lies x = cw * num / den dots right of the cell's left edge.
@@ -204,25 +329,32 @@ void RowScan(LineRenderer& r, const CellSurface& c, float v) {
   if (c.cw == 0) return;
   ReliefTrack t{c.fx};
   const float cw = static_cast<float>(c.cw);
-  const float ch = static_cast<float>(c.ch);
-  for (int yy = 0; yy <= c.ch; ++yy) {
-    const float tt = c.ch == 0 ? 0.0f : static_cast<float>(yy) / ch;
-    const float den = c.d2 * tt + c.a;
-    const float num = v - c.z00 - r.eps - c.b * tt;
-    if (den != 0) {
-      Crossing(r, c, Scan::kRows, t, yy, cw * num / den);
-    } else if (num == 0) {
+  auto den = [&](int yy) { return c.d2 * RowFraction(c, yy) + c.a; };
+  auto num = [&](int yy) { return v - c.z00 - r.eps - c.b * RowFraction(c, yy); };
+  const StepRange shown = ShownSteps(r, c, Scan::kRows);
+  if (shown.first > shown.last) {
+    SkipSteps(r, c, 0, c.ch + 1, den, num, c.fy);
+    return;
+  }
+  if (SkipSteps(r, c, 0, shown.first, den, num, c.fy)) return;
+  for (int yy = shown.first; yy <= shown.last; ++yy) {
+    const float d = den(yy);
+    const float n = num(yy);
+    if (d != 0) {
+      Crossing(r, c, Scan::kRows, t, yy, cw * n / d);
+    } else if (n == 0) {
       WholeLine(r, c, Scan::kRows, yy, c.fy);
       return;
     }
   }
+  SkipSteps(r, c, shown.last + 1, c.ch + 1, den, num, c.fy);
 }
 
 // Calls draw(v) for every level from the start up to the top level that lies within lo..hi.
 // The levels are the start and its successive sums with the interval in 4-byte reals; they end
 // when a sum no longer advances, so a tiny interval against large levels cannot loop for ever.
 template <class Draw>
-void ForEachLevel(const LineRenderer& r, float lo, float hi, Draw&& draw) {
+void WalkLevels(const LineRenderer& r, float lo, float hi, Draw&& draw) {
   if (!(r.interval > 0)) return;
   for (float v = r.start; v <= r.top;) {
     if (v > hi) return;
@@ -231,6 +363,18 @@ void ForEachLevel(const LineRenderer& r, float lo, float hi, Draw&& draw) {
     if (!(next > v)) return;
     v = next;
   }
+}
+
+// The same levels, from the table when there is one.
+template <class Draw>
+void ForEachLevel(const LineRenderer& r, float lo, float hi, Draw&& draw) {
+  if (!r.levelTable) {
+    WalkLevels(r, lo, hi, draw);
+    return;
+  }
+  auto level =
+      std::partition_point(r.levels.begin(), r.levels.end(), [&](float v) { return !(v >= lo); });
+  for (; level != r.levels.end() && !(*level > hi); ++level) draw(*level);
 }
 
 // A flat cell is outlined at the level equal to its raised value, and only there.
@@ -308,6 +452,31 @@ LineRenderer MakeRenderer(ContourLineMode mode) {
   return r;
 }
 
+// Levels held for the whole call instead of walked from the start for each cell: those between
+// the lowest and the highest raised grid value, in order. Not when a value is not finite (a cell's
+// range is then no interval) or when they would be too many to hold.
+void CollectLevels(LineRenderer& r, int nx, int ny) {
+  constexpr size_t kMostLevels = size_t{1} << 22;
+  r.levels.clear();
+  r.levelTable = false;
+  if (!std::isfinite(r.eps)) return;
+  float lowest = gridValue(1, 1);
+  float highest = lowest;
+  for (int i = 1; i <= nx; ++i) {
+    for (int j = 1; j <= ny; ++j) {
+      const float z = gridValue(i, j);
+      if (!std::isfinite(z)) return;
+      lowest = std::min(lowest, z);
+      highest = std::max(highest, z);
+    }
+  }
+  WalkLevels(r, lowest + r.eps, highest + r.eps, [&](float v) {
+    if (r.levels.size() <= kMostLevels) r.levels.push_back(v);
+  });
+  r.levelTable = r.levels.size() <= kMostLevels;
+  if (!r.levelTable) r.levels = std::vector<float>();
+}
+
 void SetReliefPalette() {
   const bool mono = conditionRecord.monochrome != 0;
   pc98::SetPalette(kLitEntry, mono ? 0x000 : 0xFFF);
@@ -353,7 +522,13 @@ void DrawContourLines(ContourLineMode mode, int x0, int y0) {
       x0 >= 0 && y0 >= 0 && w >= 0 && h >= 0 && x0 + w < kScreenWidth && y0 + h < kScreenHeight;
   r.x0 = x0;
   r.y0 = y0;
+  r.clipped = !r.dotForDot && w > 0 && h > 0;
+  r.shownX1 = std::max<int64_t>(x0, 0);
+  r.shownX2 = std::min<int64_t>(int64_t{x0} + w, kScreenWidth - 1);
+  r.shownY1 = std::max<int64_t>(y0, 0);
+  r.shownY2 = std::min<int64_t>(int64_t{y0} + h, kScreenHeight - 1);
   pc98::View(x0, y0, x0 + w, y0 + h);
+  CollectLevels(r, nx, ny);
 
   for (int i = 1; i < nx; ++i) {
     CellSurface c{};

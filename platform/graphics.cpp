@@ -566,6 +566,10 @@ int Point(double x, double y) {
   return OnScreen(d.x, d.y) ? Active()[d.y][d.x] : -1;
 }
 
+const uint8_t* PageRow(int y) {
+  return Active()[std::clamp(y, 0, kScreenHeight - 1)];
+}
+
 void Line(double x1, double y1, double x2, double y2, int colour, uint16_t style) {
   if (!Numbers({x1, y1, x2, y2})) return;
   Segment(Active(), MapDot(x1, y1), MapDot(x2, y2), Index(colour), style, 0);

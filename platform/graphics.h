@@ -64,6 +64,9 @@ void PSet(double x, double y, int colour = Foreground());
 void PSetDot(int x, int y, int colour);
 // The palette index of the dot on the active page; -1 outside the screen.
 int Point(double x, double y);
+// Screen row y (0-399) of the active page: 640 palette indexes, leftmost dot first, read as the
+// page is drawn on. For pictures that read many dots of rows they know to be on the screen.
+const uint8_t* PageRow(int y);
 
 // Line styles: bit 15 decides the first dot, then one bit per dot in turn; a 0 bit leaves the dot
 // as it was. The style restarts with every statement.

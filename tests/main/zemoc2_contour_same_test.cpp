@@ -1,0 +1,104 @@
+// The contour-line renderer draws exactly the dots and palette of the renderer that solved every
+// level of every cell at every dot, over random grids, levels, modes, scales and plot places: on
+// the screen, partly off it and mostly off it; and a plot far larger than the screen (a grid of
+// coordinates 1E-37 apart, whose scale is infinite) is drawn at once.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
+#include "main/zemoc2.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "tests/main/zemoc2_contour_oracle.h"
+#include "tests/main/zemoc2_random_grid.h"
+
+namespace zemo {
+namespace {
+
+using Page = uint8_t[400][640];
+
+void Clear(Page& page) {
+  std::memset(page, 0, sizeof(Page));
+}
+
+// Draws with one renderer from a page holding a few dots already; the picture and palette.
+template <class Draw>
+std::vector<uint8_t> Picture(const SetUpCase& c, Draw draw, std::vector<int>& palette) {
+  pc98::SelectGraphicsMode();
+  pc98::SetActivePage(0);
+  Page& page = pc98::machine().pages[0];
+  Clear(page);
+  for (int k = 0; k < 400; ++k) page[(k * 37) % 400][(k * 101) % 640] = 15;
+  for (int e = 0; e < 16; ++e) pc98::SetPalette(e, 0x111 * (e % 15));
+  draw(static_cast<ContourLineMode>(c.mode), c.x0, c.y0);
+  palette.clear();
+  for (int e = 0; e < 16; ++e) palette.push_back(pc98::Palette(e));
+  return std::vector<uint8_t>(&page[0][0], &page[0][0] + sizeof(Page));
+}
+
+TEST(ContourLinesAsBefore, SameDotsOverRandomSetUps) {
+  std::mt19937 rng(20261226);
+  int compared = 0;
+  for (int attempt = 0; compared < 600 && attempt < 5000; ++attempt) {
+    const SetUpCase c = RandomSetUp(rng);
+    if (c.work > 4e6) continue;
+    ++compared;
+    std::vector<int> before, after;
+    const std::vector<uint8_t> expected = Picture(c, contour_oracle::DrawContourLines, before);
+    const std::vector<uint8_t> drawn = Picture(c, DrawContourLines, after);
+    int differing = 0;
+    for (size_t k = 0; k < drawn.size(); ++k) differing += drawn[k] != expected[k];
+    ASSERT_EQ(differing, 0) << "case " << attempt << " mode " << c.mode << " at " << c.x0 << ","
+                            << c.y0 << " scale " << conditionRecord.mapScale;
+    ASSERT_EQ(after, before) << "case " << attempt;
+  }
+  EXPECT_EQ(compared, 600);
+}
+
+// Coordinates 1E-37 apart make the largest scale infinite: the plot reaches a million dots past
+// the screen's edges on every side, and only what lies on the screen is solved.
+TEST(ContourLinesAsBefore, InfiniteScaleEndsAtOnce) {
+  ConditionRecord& r = conditionRecord;
+  for (int mode : {kContourPlain, kContourBandBoundaries, kContourRelief}) {
+    SCOPED_TRACE(mode);
+    r = ConditionRecord{};
+    r.xPointCount = 3;
+    r.yPointCount = 3;
+    xCoord.Resize(1, 3);
+    yCoord.Resize(1, 3);
+    gridValue.Resize(3, 3);
+    for (int k = 1; k <= 3; ++k) {
+      xCoord(0, k) = xCoord(1, k) = yCoord(0, k) = yCoord(1, k) = (k - 1) * 1e-37f;
+    }
+    for (int i = 1; i <= 3; ++i) {
+      for (int j = 1; j <= 3; ++j) gridValue(i, j) = static_cast<float>(i * 10 + j * 3);
+    }
+    r.gridMin = 13;
+    r.gridMax = 39;
+    r.mapScale = std::numeric_limits<float>::infinity();
+    r.mapStartValue = 15;
+    r.mapInterval = 2;
+    r.mapDivisionCount = 9;
+    r.mapColours = "12645  ";
+    r.contourStyle = "F";
+    EXPECT_EXIT(
+        {
+          alarm(20);
+          pc98::SelectGraphicsMode();
+          DrawContourLines(static_cast<ContourLineMode>(mode), -499680, -499800);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+}  // namespace
+}  // namespace zemo

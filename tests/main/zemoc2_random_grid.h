@@ -1,0 +1,97 @@
+// Random grids and map conditions for comparing drawings: coordinates with now and then a step
+// too small to make a dot, values smooth, noisy or whole, levels, modes and styles, and a plot
+// on the screen, partly off it or mostly off it.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
+#include "main/zemoc2.h"
+
+namespace zemo {
+
+struct SetUpCase {
+  int mode;
+  int x0;
+  int y0;
+  int w;  // the plot's size in dots
+  int h;
+  double work;  // dots the renderer before solved: the case's cost
+};
+
+// A random grid and drawing conditions (they replace conditionRecord and the grid arrays).
+inline SetUpCase RandomSetUp(std::mt19937& rng) {
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<>(lo, hi)(rng);
+  };
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(rng); };
+  ConditionRecord& r = conditionRecord;
+  r = ConditionRecord{};
+  const int nx = pick(2, 14);
+  const int ny = pick(2, 14);
+  r.xPointCount = static_cast<int16_t>(nx);
+  r.yPointCount = static_cast<int16_t>(ny);
+  xCoord.Resize(1, nx);
+  yCoord.Resize(1, ny);
+  gridValue.Resize(nx, ny);
+  auto axis = [&](RealArray& a, int n) {
+    float at = 0;
+    for (int k = 1; k <= n; ++k) {
+      a(0, k) = at;
+      a(1, k) = at;
+      // Now and then a step too small to make a dot: a cell of no width.
+      at += pick(0, 9) == 0 ? 0.001f : static_cast<float>(uniform(0.3, 3));
+    }
+  };
+  axis(xCoord, nx);
+  axis(yCoord, ny);
+  // Values whole now and then, so that corners are equal (flat cells, levels along whole dot
+  // columns and rows) and levels meet grid values exactly.
+  const bool whole = pick(0, 2) == 0;
+  const double fx = uniform(0.2, 1.5), fy = uniform(0.2, 1.5), noise = uniform(0, 20);
+  r.gridMax = -1e30f;
+  r.gridMin = 1e30f;
+  for (int i = 1; i <= nx; ++i) {
+    for (int j = 1; j <= ny; ++j) {
+      double z = 50 + 40 * std::sin(i * fx) * std::cos(j * fy) + uniform(-noise, noise);
+      if (whole) z = std::round(z / 10) * 10;
+      gridValue(i, j) = static_cast<float>(z);
+      r.gridMax = std::max(r.gridMax, gridValue(i, j));
+      r.gridMin = std::min(r.gridMin, gridValue(i, j));
+    }
+  }
+  const float extent = std::max(xCoord(1, nx), yCoord(1, ny));
+  const int kind = pick(0, 2);
+  const double size = kind == 0   ? uniform(20, 380)
+                      : kind == 1 ? uniform(380, 3000)
+                                  : uniform(3000, 40000);
+  r.mapScale = static_cast<float>(size / std::max(extent, 0.01f));
+  const int w = static_cast<int>(std::lround(xCoord(1, nx) * r.mapScale));
+  const int h = static_cast<int>(std::lround(yCoord(1, ny) * r.mapScale));
+  SetUpCase c{};
+  c.w = w;
+  c.h = h;
+  c.x0 = kind == 0 ? pick(0, std::max(0, 639 - w)) : pick(-w, 639);
+  c.y0 = kind == 0 ? pick(0, std::max(0, 399 - h)) : pick(-h, 399);
+  const int modes[] = {kContourPlain, kContourBoundaries, kContourBandBoundaries,
+                       kContourLevelColours, kContourRelief};
+  c.mode = modes[pick(0, 4)];
+  const char* styles[] = {"N", "D", "F"};
+  r.contourStyle = styles[pick(0, 2)];
+  r.monochrome = static_cast<int16_t>(pick(0, 1));
+  r.mapDivisionCount = static_cast<int16_t>(pick(2, 20));
+  const char* colours[] = {"12645  ", "26     ", "1234567"};
+  r.mapColours = colours[pick(0, 2)];
+  const float intervals[] = {20, 10, 5, 2.5f, 1, 0.5f};
+  r.mapInterval = intervals[pick(0, 5)];
+  r.mapStartValue = static_cast<float>(std::round(uniform(-10, 60)));
+  // The dots the renderer before solved: every crossing level at every column and row.
+  const double levels = (r.gridMax - r.gridMin) / r.mapInterval + 1;
+  c.work = levels * (w + nx) * (h + ny) / std::max(1, std::min(nx, ny)) * 2;
+  return c;
+}
+
+}  // namespace zemo
