@@ -75,6 +75,17 @@ struct LineRenderer {
   // range; empty with levelTable false when they are walked for each cell instead.
   bool levelTable = false;
   std::vector<float> levels;
+  // The relief shading's selection runs on from cell to cell, and its rules depend on every
+  // crossing of a scan. The scans of a cell that cannot show are skipped, the selection they
+  // leave unknown until a scan that shows needs it; it is found then by solving the skipped scans
+  // again from the last one back, without drawing, to the last that chose the selection itself.
+  bool drawing = true;
+  bool selChosen = false;  // a rule of the scan being solved chose the selection
+  bool selKnown = true;
+  int selBefore = 0;  // the selection before the first scan skipped
+  int nx = 0;
+  int ny = 0;
+  float scale = 0;
 };
 
 // One grid cell on the plot: its top-left dot offset, its size in dots, its surface (raised by
@@ -109,6 +120,7 @@ int NearestDot(double v) {
 // The position across is summed in 4-byte reals before it is rounded, as it always has been.
 void ScanDot(const LineRenderer& r, const CellSurface& c, Scan scan, int along, float across,
              int extra, int colour) {
+  if (!r.drawing) return;
   const float edge = static_cast<float>(scan == Scan::kColumns ? c.y : c.x);
   const float at = edge + across + static_cast<float>(extra);
   const int step = (scan == Scan::kColumns ? c.x : c.y) + along;
@@ -156,6 +168,7 @@ void ReliefStep(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t
   auto steep = [scan](float d) { return scan == Scan::kColumns ? d > 1 : d >= 1; };
   ++t.n;
   float d = across - t.previous;
+  if (t.n >= 2) r.selChosen = true;
   if (t.n == 2) {
     r.sel = steep(d) ? t.flag : 1 - t.flag;
     if (0 <= t.previous && t.previous <= span) {
@@ -178,6 +191,8 @@ void ReliefStep(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t
 // The level runs along the whole dot column or dot row: one line instead of dots.
 void WholeLine(LineRenderer& r, const CellSurface& c, Scan scan, int along, int flag) {
   r.sel = 1 - flag;
+  r.selChosen = true;
+  if (!r.drawing) return;
   const int x1 = scan == Scan::kColumns ? c.x + along : c.x;
   const int y1 = scan == Scan::kColumns ? c.y : c.y + along;
   const int x2 = scan == Scan::kColumns ? x1 : c.x + c.cw;
@@ -392,7 +407,22 @@ void FlatCell(LineRenderer& r, const CellSurface& c) {
   });
 }
 
-void DrawCell(LineRenderer& r, CellSurface& c, float z00, float z10, float z01, float z11) {
+// Cell (i, j) on the plot: its place and size in dots.
+CellSurface CellAt(const LineRenderer& r, int i, int j) {
+  CellSurface c{};
+  c.x = RoundToDot(xCoord(1, i) * r.scale);
+  c.cw = RoundToDot(xCoord(1, i + 1) * r.scale) - c.x;
+  c.y = RoundToDot(yCoord(1, j) * r.scale);
+  c.ch = RoundToDot(yCoord(1, j + 1) * r.scale) - c.y;
+  return c;
+}
+
+// The cell's surface and rise flags from its corners, and its raised range lo..hi.
+void ShapeCell(const LineRenderer& r, CellSurface& c, int i, int j, float& lo, float& hi) {
+  const float z00 = gridValue(i, j);
+  const float z10 = gridValue(i + 1, j);
+  const float z01 = gridValue(i, j + 1);
+  const float z11 = gridValue(i + 1, j + 1);
   if (r.relief) {
     c.fy = z00 < z01 ? 1 : z00 > z01 ? 0 : (z10 > z11 ? 0 : 1);
     c.fx = z00 < z10 ? 1 : z00 > z10 ? 0 : (z01 > z11 ? 0 : 1);
@@ -400,25 +430,134 @@ void DrawCell(LineRenderer& r, CellSurface& c, float z00, float z10, float z01, 
     c.fx = 0;
     c.fy = 0;
   }
-  const float lo = std::min(std::min(z00, z10), std::min(z01, z11)) + r.eps;
-  const float hi = std::max(std::max(z00, z10), std::max(z01, z11)) + r.eps;
+  lo = std::min(std::min(z00, z10), std::min(z01, z11)) + r.eps;
+  hi = std::max(std::max(z00, z10), std::max(z01, z11)) + r.eps;
   c.z00 = z00;
-  if (lo == hi) {
-    FlatCell(r, c);
-    return;
-  }
   c.a = z10 - z00;
   c.b = z01 - z00;
   c.d1 = (z11 - z01) - c.a;
   c.d2 = (z11 - z10) - c.b;
+}
+
+// The table's levels that cross the raised range lo..hi: indexes [first, end).
+StepRange LevelsCrossing(const LineRenderer& r, float lo, float hi) {
+  const auto begin = r.levels.begin();
+  const auto first =
+      std::partition_point(begin, r.levels.end(), [&](float v) { return !(v >= lo); });
+  const auto end = std::partition_point(first, r.levels.end(), [&](float v) { return !(v > hi); });
+  return {static_cast<int>(first - begin), static_cast<int>(end - begin)};
+}
+
+// A relief cell whose dots (with the thick and repeated ones) all lie off the screen.
+bool ReliefCellHidden(const LineRenderer& r, const CellSurface& c) {
+  if (!r.relief || !r.clipped || !r.levelTable) return false;
+  const int64_t x1 = int64_t{r.x0} + c.x + std::min(0, c.cw) - 2;
+  const int64_t x2 = int64_t{r.x0} + c.x + std::max(0, c.cw) + 2;
+  const int64_t y1 = int64_t{r.y0} + c.y + std::min(0, c.ch) - 2;
+  const int64_t y2 = int64_t{r.y0} + c.y + std::max(0, c.ch) + 2;
+  return x2 < r.shownX1 || x1 > r.shownX2 || y2 < r.shownY1 || y1 > r.shownY2;
+}
+
+// One scan of the drawing order: cell (i, j), table level `level`, the column or the row scan.
+struct ScanPlace {
+  int i;
+  int j;
+  int level;
+  Scan scan;
+};
+
+bool SamePlace(const ScanPlace& a, const ScanPlace& b) {
+  return a.i == b.i && a.j == b.j && a.level == b.level && a.scan == b.scan;
+}
+
+ScanPlace firstSkipped{};
+
+// The scan before place in the drawing order; false before the first.
+bool PreviousScan(const LineRenderer& r, ScanPlace& place) {
+  if (place.scan == Scan::kRows) {
+    place.scan = Scan::kColumns;
+    return true;
+  }
+  CellSurface c = CellAt(r, place.i, place.j);
+  float lo = 0, hi = 0;
+  ShapeCell(r, c, place.i, place.j, lo, hi);
+  if (place.level > LevelsCrossing(r, lo, hi).first) {
+    --place.level;
+    place.scan = Scan::kRows;
+    return true;
+  }
+  for (int i = place.i, j = place.j - 1;; --j) {
+    if (j < 1) {
+      --i;
+      j = r.ny - 1;
+    }
+    if (i < 1) return false;
+    CellSurface before = CellAt(r, i, j);
+    ShapeCell(r, before, i, j, lo, hi);
+    if (lo == hi) continue;
+    const StepRange crossing = LevelsCrossing(r, lo, hi);
+    if (crossing.first < crossing.last) {
+      place = {i, j, crossing.last - 1, Scan::kRows};
+      return true;
+    }
+  }
+}
+
+// Solves the skipped scans again, from the one before place back, for the selection they left.
+void FindSkippedSelection(LineRenderer& r, ScanPlace place) {
+  r.drawing = false;
+  int sel = r.selBefore;
+  while (PreviousScan(r, place)) {
+    CellSurface c = CellAt(r, place.i, place.j);
+    float lo = 0, hi = 0;
+    ShapeCell(r, c, place.i, place.j, lo, hi);
+    r.selChosen = false;
+    const float v = r.levels[static_cast<size_t>(place.level)];
+    if (place.scan == Scan::kColumns) {
+      ColumnScan(r, c, v);
+    } else {
+      RowScan(r, c, v);
+    }
+    if (r.selChosen) {
+      sel = r.sel;
+      break;
+    }
+    if (SamePlace(place, firstSkipped)) break;
+  }
+  r.drawing = true;
+  r.sel = sel;
+  r.selKnown = true;
+}
+
+void DrawCell(LineRenderer& r, int i, int j) {
+  CellSurface c = CellAt(r, i, j);
+  float lo = 0, hi = 0;
+  ShapeCell(r, c, i, j, lo, hi);
+  if (lo == hi) {
+    FlatCell(r, c);
+    return;
+  }
+  if (ReliefCellHidden(r, c)) {
+    const StepRange crossing = LevelsCrossing(r, lo, hi);
+    if (crossing.first < crossing.last && r.selKnown) {
+      r.selKnown = false;
+      r.selBefore = r.sel;
+      firstSkipped = {i, j, crossing.first, Scan::kColumns};
+    }
+    return;
+  }
+  int level = r.levelTable ? LevelsCrossing(r, lo, hi).first : 0;
   ForEachLevel(r, lo, hi, [&](float v) {
     if (r.levelColours) {
       const PalettePair p = BandColourPair(LevelIndex(v, r.start, r.interval), r.perColour);
       r.pair[0] = p.first;
       r.pair[1] = p.second;
     }
+    if (!r.selKnown) FindSkippedSelection(r, {i, j, level, Scan::kColumns});
     ColumnScan(r, c, v);
+    if (!r.selKnown) FindSkippedSelection(r, {i, j, level, Scan::kRows});
     RowScan(r, c, v);
+    ++level;
   });
 }
 
@@ -530,16 +669,13 @@ void DrawContourLines(ContourLineMode mode, int x0, int y0) {
   pc98::View(x0, y0, x0 + w, y0 + h);
   CollectLevels(r, nx, ny);
 
+  r.nx = nx;
+  r.ny = ny;
+  r.scale = scale;
   for (int i = 1; i < nx; ++i) {
-    CellSurface c{};
-    c.x = RoundToDot(xCoord(1, i) * scale);
-    c.cw = RoundToDot(xCoord(1, i + 1) * scale) - c.x;
     for (int j = 1; j < ny; ++j) {
-      c.y = RoundToDot(yCoord(1, j) * scale);
-      c.ch = RoundToDot(yCoord(1, j + 1) * scale) - c.y;
       pc98::ExitIfPoweredOff();
-      DrawCell(r, c, gridValue(i, j), gridValue(i + 1, j), gridValue(i, j + 1),
-               gridValue(i + 1, j + 1));
+      DrawCell(r, i, j);
     }
   }
 
