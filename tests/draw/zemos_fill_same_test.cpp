@@ -60,20 +60,7 @@ TEST(LevelFillAsBefore, SamePictureOverRandomSetUps) {
 // scale is then infinite: the plot spans two million dots each way around the screen.
 TEST(LevelFillAsBefore, InfiniteScaleColourMapEndsAtOnce) {
   ConditionRecord& r = conditionRecord;
-  r = ConditionRecord{};
-  r.xPointCount = 3;
-  r.yPointCount = 3;
-  xCoord.Resize(1, 3);
-  yCoord.Resize(1, 3);
-  gridValue.Resize(3, 3);
-  for (int k = 1; k <= 3; ++k) {
-    xCoord(0, k) = xCoord(1, k) = yCoord(0, k) = yCoord(1, k) = (k - 1) * 1e-37f;
-  }
-  for (int i = 1; i <= 3; ++i) {
-    for (int j = 1; j <= 3; ++j) gridValue(i, j) = static_cast<float>(i * 10 + j * 3);
-  }
-  r.gridMin = 13;
-  r.gridMax = 39;
+  SetTinyCoordinateGrid();
   r.mapColours = "12645  ";
   r.mapBoundaryColour = "-";
   r.requestCode = kColourMapRequest;

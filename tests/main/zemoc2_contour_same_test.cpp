@@ -69,20 +69,7 @@ TEST(ContourLinesAsBefore, InfiniteScaleEndsAtOnce) {
   ConditionRecord& r = conditionRecord;
   for (int mode : {kContourPlain, kContourBandBoundaries, kContourRelief}) {
     SCOPED_TRACE(mode);
-    r = ConditionRecord{};
-    r.xPointCount = 3;
-    r.yPointCount = 3;
-    xCoord.Resize(1, 3);
-    yCoord.Resize(1, 3);
-    gridValue.Resize(3, 3);
-    for (int k = 1; k <= 3; ++k) {
-      xCoord(0, k) = xCoord(1, k) = yCoord(0, k) = yCoord(1, k) = (k - 1) * 1e-37f;
-    }
-    for (int i = 1; i <= 3; ++i) {
-      for (int j = 1; j <= 3; ++j) gridValue(i, j) = static_cast<float>(i * 10 + j * 3);
-    }
-    r.gridMin = 13;
-    r.gridMax = 39;
+    SetTinyCoordinateGrid();
     r.mapScale = std::numeric_limits<float>::infinity();
     r.mapStartValue = 15;
     r.mapInterval = 2;

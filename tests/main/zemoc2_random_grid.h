@@ -94,4 +94,24 @@ inline SetUpCase RandomSetUp(std::mt19937& rng) {
   return c;
 }
 
+// A 3 by 3 grid of coordinates 1E-37 apart (the coordinate dialog takes them: they are above 0),
+// values 13 to 39: its largest map scale is infinite.
+inline void SetTinyCoordinateGrid() {
+  ConditionRecord& r = conditionRecord;
+  r = ConditionRecord{};
+  r.xPointCount = 3;
+  r.yPointCount = 3;
+  xCoord.Resize(1, 3);
+  yCoord.Resize(1, 3);
+  gridValue.Resize(3, 3);
+  for (int k = 1; k <= 3; ++k) {
+    xCoord(0, k) = xCoord(1, k) = yCoord(0, k) = yCoord(1, k) = (k - 1) * 1e-37f;
+  }
+  for (int i = 1; i <= 3; ++i) {
+    for (int j = 1; j <= 3; ++j) gridValue(i, j) = static_cast<float>(i * 10 + j * 3);
+  }
+  r.gridMin = 13;
+  r.gridMax = 39;
+}
+
 }  // namespace zemo
