@@ -149,10 +149,14 @@ void HorizontalEdge(int j, int x0, int y, std::vector<PlacedLabel>& labels) {
     const float d = xCoord(1, i + 1) - xCoord(1, i);
     pc98::ExitIfPoweredOff();
     ForEachEdgeCrossing(gridValue(i, j), gridValue(i + 1, j), d, [&](float level, float t) {
+      const float at = static_cast<float>(x0) + (xCoord(1, i) + t) * scale;
+      // A label starts at least 4 dots left of its crossing: one that cannot start after the
+      // previous label's end is passed over before its text is made (a tiny interval crosses
+      // an edge thousands of times).
+      if (RoundToDot(at - 4.0f) < next) return;
       const std::string text = LevelText(level);
       const int n = static_cast<int>(text.size());
-      const int lx = RoundToDot(static_cast<float>(x0) + (xCoord(1, i) + t) * scale -
-                                static_cast<float>(4 * n));
+      const int lx = RoundToDot(at - static_cast<float>(4 * n));
       if (lx < next) return;
       labels.push_back({text, lx, y});
       next = lx + 8 * n + 4;
@@ -169,10 +173,10 @@ void VerticalEdge(int i, bool left, const PlotArea& p, std::vector<PlacedLabel>&
     const float d = yCoord(1, j + 1) - yCoord(1, j);
     pc98::ExitIfPoweredOff();
     ForEachEdgeCrossing(gridValue(i, j), gridValue(i, j + 1), d, [&](float level, float t) {
-      const std::string text = LevelText(level);
-      const int n = static_cast<int>(text.size());
       const int ly = RoundToDot((yCoord(1, j) + t) * scale + static_cast<float>(p.y0 - 4));
       if (ly < next) return;
+      const std::string text = LevelText(level);
+      const int n = static_cast<int>(text.size());
       const int lx = left ? p.x0 - 4 - 8 * n : p.x0 + p.w + 4;
       labels.push_back({text, lx, ly});
       next = ly + 12;

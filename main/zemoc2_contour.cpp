@@ -529,6 +529,76 @@ void FindSkippedSelection(LineRenderer& r, ScanPlace place) {
   r.selKnown = true;
 }
 
+// In one colour (modes 0 and 1) the lines are the set of their dots, however often and in
+// whatever order each is set. At a step of a scan whose sum across never vanishes, the crossing
+// moves steadily with the level (its sums are monotonic in the level), so the levels that land
+// on one dot form a run: each dot is set once, from the first level of its run, found by halving.
+bool OneColour(const LineRenderer& r) {
+  return !r.relief && !r.levelColours && r.pair[0] == r.pair[1] && r.levelTable &&
+         (r.dotForDot || r.clipped);
+}
+
+template <class Across>
+void SetStepDots(const LineRenderer& r, const CellSurface& c, Scan scan, int step, float den,
+                 StepRange levels, Across&& across) {
+  const int span = scan == Scan::kColumns ? c.ch : c.cw;
+  if (span < 0) return;  // no crossing lies between 0 and a negative size
+  const bool rising = den > 0;
+  // The levels whose crossing lies in the cell.
+  const int first = FirstHolding(levels.first, levels.last, [&](int k) {
+    return rising ? across(k) >= 0 : across(k) <= span;
+  });
+  const int end = FirstHolding(first, levels.last,
+                               [&](int k) { return rising ? across(k) > span : across(k) < 0; });
+  const float edge = static_cast<float>(scan == Scan::kColumns ? c.y : c.x);
+  const int origin = scan == Scan::kColumns ? r.y0 : r.x0;
+  auto dot = [&](int k) {
+    return NearestDot(origin + static_cast<double>(edge + across(k) + 0.0f));
+  };
+  for (int k = first; k < end;) {
+    ScanDot(r, c, scan, step, across(k), 0, r.pair[0]);
+    const int at = dot(k);
+    k = FirstHolding(k + 1, end, [&](int q) { return dot(q) != at; });
+  }
+}
+
+// The cell's lines in one colour by dots instead of by levels; false (nothing drawn) when a scan
+// has a step whose sum across vanishes, where a level can run along the whole step.
+bool OneColourCell(LineRenderer& r, const CellSurface& c, StepRange levels) {
+  const bool finite = std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.d1) &&
+                      std::isfinite(c.d2) && std::isfinite(c.z00) && std::isfinite(r.eps);
+  if (!finite) return false;
+  auto columnDen = [&](int xx) { return c.d1 * ColumnFraction(c, xx) + c.b; };
+  auto rowDen = [&](int yy) { return c.d2 * RowFraction(c, yy) + c.a; };
+  const StepRange columnFlat = ZeroRun(0, c.cw + 1, columnDen);
+  const StepRange rowFlat = ZeroRun(0, c.ch + 1, rowDen);
+  if (columnFlat.first < columnFlat.last || rowFlat.first < rowFlat.last) return false;
+  const float raised = c.z00 + r.eps;
+  if (c.ch != 0) {
+    const StepRange shown = ShownSteps(r, c, Scan::kColumns);
+    const float ch = static_cast<float>(c.ch);
+    for (int xx = shown.first; xx <= shown.last; ++xx) {
+      const float d = columnDen(xx);
+      SetStepDots(r, c, Scan::kColumns, xx, d, levels, [&](int k) {
+        const float v = r.levels[static_cast<size_t>(k)];
+        return ch * (v - raised - c.a * ColumnFraction(c, xx)) / d;
+      });
+    }
+  }
+  if (c.cw != 0) {
+    const StepRange shown = ShownSteps(r, c, Scan::kRows);
+    const float cw = static_cast<float>(c.cw);
+    for (int yy = shown.first; yy <= shown.last; ++yy) {
+      const float d = rowDen(yy);
+      SetStepDots(r, c, Scan::kRows, yy, d, levels, [&](int k) {
+        const float v = r.levels[static_cast<size_t>(k)];
+        return cw * (v - c.z00 - r.eps - c.b * RowFraction(c, yy)) / d;
+      });
+    }
+  }
+  return true;
+}
+
 void DrawCell(LineRenderer& r, int i, int j) {
   CellSurface c = CellAt(r, i, j);
   float lo = 0, hi = 0;
@@ -546,6 +616,7 @@ void DrawCell(LineRenderer& r, int i, int j) {
     }
     return;
   }
+  if (OneColour(r) && OneColourCell(r, c, LevelsCrossing(r, lo, hi))) return;
   int level = r.levelTable ? LevelsCrossing(r, lo, hi).first : 0;
   ForEachLevel(r, lo, hi, [&](float v) {
     if (r.levelColours) {

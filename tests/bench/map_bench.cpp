@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/resource.h>
+
 #include "common/gen_zemo_state.h"
 #include "draw/zemos.h"
 #include "platform/graphics.h"
@@ -31,16 +33,30 @@ map_scenario::Exchange BenchGrid(int request, const char* style) {
   return e;
 }
 
+// The processor time of the children that ended, in milliseconds.
+double ChildCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
+// Besides the wall time, "child_cpu" counts the child's own processor time, which a loaded
+// machine disturbs less.
 void WholeRequest(benchmark::State& state, int request, const char* style) {
   map_scenario::MapRun m;
   const map_scenario::Exchange e = BenchGrid(request, style);
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::memset(m.run.machine()->pages[0], 0, sizeof m.run.machine()->pages[0]);
     map_scenario::WriteExchange(m.run, e);
+    const double before = ChildCpuMs();
     state.ResumeTiming();
     if (m.run.Start("zemos", "", {"B:\\"}) != 0) state.SkipWithError("zemos failed");
+    cpu += ChildCpuMs() - before;
   }
+  state.counters["child_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 void BM_ContourMapRequestN(benchmark::State& s) {

@@ -85,8 +85,8 @@ inline SetUpCase RandomSetUp(std::mt19937& rng) {
   r.mapDivisionCount = static_cast<int16_t>(pick(2, 20));
   const char* colours[] = {"12645  ", "26     ", "1234567"};
   r.mapColours = colours[pick(0, 2)];
-  const float intervals[] = {20, 10, 5, 2.5f, 1, 0.5f};
-  r.mapInterval = intervals[pick(0, 5)];
+  const float intervals[] = {20, 10, 5, 2.5f, 1, 0.5f, 0.1f, 0.03f};
+  r.mapInterval = intervals[pick(0, 7)];
   r.mapStartValue = static_cast<float>(std::round(uniform(-10, 60)));
   // The dots the renderer before solved: every crossing level at every column and row.
   const double levels = (r.gridMax - r.gridMin) / r.mapInterval + 1;
