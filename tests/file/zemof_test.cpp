@@ -10,6 +10,7 @@
 
 #include "platform/beep.h"
 #include "tests/file/file_fixture.h"
+#include "tests/platform/dos_fixture.h"
 
 namespace zemo {
 namespace {
@@ -103,6 +104,34 @@ TEST_F(FileTest, AFailedSaveKeepsTheOldFileWhole) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Host("a"))) ++entries;
   EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+}
+
+// A disk that fills up at any byte of the data file: the save fails with disk full, the file of
+// before stays byte for byte and nothing half written is left beside it.
+TEST_F(FileTest, ADiskFullAtAnyByteOfASaveKeepsTheOldFile) {
+  SetUpGoldenData();
+  const std::string old = "\"old data\"\r\n";
+  WriteHost("a/GOLDEN.ZE2", old);
+  for (rlim_t limit = 0; limit < kGolden.size(); ++limit) {
+    int code = 0;
+    {
+      pc98::testing::FileSizeLimit disk(limit);
+      try {
+        zemo::SaveDataFile();
+      } catch (const pc98::DosError& e) {
+        code = e.code();
+      }
+    }
+    pc98::CloseAllFiles();
+    ASSERT_EQ(code, pc98::kDiskFull) << "limit " << limit;
+    ASSERT_EQ(ReadHost("a/GOLDEN.ZE2"), old) << "limit " << limit;
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Host("a"))) ++entries;
+    ASSERT_EQ(entries, 1u) << "limit " << limit;
+  }
+  pc98::testing::FileSizeLimit disk(kGolden.size());
+  zemo::SaveDataFile();
+  EXPECT_EQ(ReadHost("a/GOLDEN.ZE2"), kGolden);
 }
 
 TEST_F(FileTest, LoadOfTheGoldenFileGivesTheDataBack) {
