@@ -22,6 +22,10 @@ inline const std::string& ScratchDrive() {
     if (access("/dev/shm", W_OK) != 0) std::memcpy(name, "/tmp/zemo-fuzz-XXXXXX", 22);
     if (mkdtemp(name) == nullptr) abort();
     setenv("PC98_DRIVE_B", name, 1);
+    // A: would be the working directory and C: the host's root: paths stay inside the scratch
+    // folder, whose listing is small.
+    setenv("PC98_DRIVE_A", name, 1);
+    setenv("PC98_DRIVE_C", name, 1);
     // Messages wait in virtual time.
     setenv("PC98_DISPLAY", "headless", 1);
     pc98::InitDos("");
