@@ -29,10 +29,7 @@ void PrintLabel(const std::string& label, int labelColour) {
 int CharStart(const std::string& field, int pos) {
   int i = 0;
   while (i < static_cast<int>(field.size())) {
-    const int length = pc98::IsLeadByte(static_cast<unsigned char>(field[i])) &&
-                               i + 1 < static_cast<int>(field.size())
-                           ? 2
-                           : 1;
+    const int length = static_cast<int>(pc98::CharLength(field, i));
     if (pos < i + length) return i;
     i += length;
   }
@@ -40,25 +37,16 @@ int CharStart(const std::string& field, int pos) {
 }
 
 int CharLength(const std::string& field, int start) {
-  return pc98::IsLeadByte(static_cast<unsigned char>(field[start])) &&
-                 start + 1 < static_cast<int>(field.size())
-             ? 2
-             : 1;
-}
-
-bool IsSpecial(const std::string& key, unsigned char code) {
-  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == code;
+  return static_cast<int>(pc98::CharLength(field, start));
 }
 
 // The keys that end the edit and go back to the caller (left and right only at the field's ends).
 bool EndsEdit(const std::string& key) {
   if (key.size() == 1)
     return key[0] == pc98::kReturn || key[0] == pc98::kEsc || key[0] == pc98::kTab;
-  if (key.size() != 2 || key[0] != '\0') return false;
-  const auto code = static_cast<unsigned char>(key[1]);
-  return (code >= pc98::kF1 && code <= pc98::kF1 + 9) ||
-         (code >= pc98::kShiftF1 && code <= pc98::kShiftF1 + 9) || code == pc98::kUp ||
-         code == pc98::kDown || code == pc98::kRollDown || code == pc98::kRollUp;
+  return pc98::FunctionKeyCode(key) != 0 || pc98::IsSpecialKey(key, pc98::kUp) ||
+         pc98::IsSpecialKey(key, pc98::kDown) || pc98::IsSpecialKey(key, pc98::kRollDown) ||
+         pc98::IsSpecialKey(key, pc98::kRollUp);
 }
 
 }  // namespace
@@ -69,21 +57,21 @@ bool ApplyEditKey(FieldEdit& edit, const std::string& key, int& insertMode) {
   const int width = edit.width;
   if (key.empty()) return false;
   if (EndsEdit(key)) return true;
-  if (IsSpecial(key, pc98::kHomeClr)) {
+  if (pc98::IsSpecialKey(key, pc98::kHomeClr)) {
     cursor = 0;
-  } else if (IsSpecial(key, pc98::kHelp)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kHelp)) {
     cursor = CharStart(field, std::min(static_cast<int>(TrimRight(field).size()), width - 1));
-  } else if (IsSpecial(key, pc98::kLeft)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kLeft)) {
     if (cursor == 0) return true;
     cursor = CharStart(field, cursor - 1);
-  } else if (IsSpecial(key, pc98::kRight)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kRight)) {
     const int start = CharStart(field, cursor);
     const int next = start + CharLength(field, start);
     if (next >= width) return true;
     cursor = next;
-  } else if (IsSpecial(key, pc98::kIns)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kIns)) {
     insertMode = insertMode == kOverwriteMode ? kInsertMode : kOverwriteMode;
-  } else if (IsSpecial(key, pc98::kDel)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kDel)) {
     const int start = CharStart(field, cursor);
     field.erase(start, CharLength(field, start));
   } else if (key.size() == 1 && key[0] == pc98::kBackspace) {
@@ -134,7 +122,7 @@ std::string EditLine(std::string_view text, int width, std::string& key, int fep
     pc98::SetCursorVisible(true);
     key = pc98::WaitKey();
     if (ApplyEditKey(edit, key, insertMode)) break;
-    if (IsSpecial(key, pc98::kIns) && width > 1) {
+    if (pc98::IsSpecialKey(key, pc98::kIns) && width > 1) {
       PrintLabel(ModeLabel(insertMode, width), labelColour);
     }
   }

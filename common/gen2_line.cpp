@@ -23,6 +23,12 @@ void PrintLine(const std::string& line, int colour) {
 
 }  // namespace
 
+void PrintAt(int row, int column, std::string_view text, int colour) {
+  pc98::Locate(row, column);
+  pc98::SetColour(colour);
+  pc98::Print(text);
+}
+
 int CentreColumn(int length) {
   return static_cast<int>(RoundHalfEven(40 - length / 2.0));
 }

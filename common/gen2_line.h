@@ -6,6 +6,9 @@
 
 namespace zemo {
 
+// Text at row and column in colour.
+void PrintAt(int row, int column, std::string_view text, int colour);
+
 // The row-25 line: the text (cut to 78 bytes) centred in 80 blanks, and its start column.
 int CentreColumn(int length);
 std::string CentredLine(std::string_view text);

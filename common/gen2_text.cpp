@@ -14,12 +14,6 @@ namespace {
 constexpr unsigned char kDoubleBlankLead = 0x81;
 constexpr unsigned char kDoubleBlankTrail = 0x40;
 
-// Length in bytes of the character starting at i (a lead byte as the last byte counts as one).
-size_t CharLength(std::string_view text, size_t i) {
-  const auto b = static_cast<unsigned char>(text[i]);
-  return pc98::IsLeadByte(b) && i + 1 < text.size() ? 2 : 1;
-}
-
 bool IsBlankChar(std::string_view text, size_t i, size_t length) {
   if (length == 1) return text[i] == ' ';
   return static_cast<unsigned char>(text[i]) == kDoubleBlankLead &&
@@ -69,7 +63,7 @@ std::string TrimRight(std::string_view text) {
   // and a single "@".
   size_t keep = 0;
   for (size_t i = 0; i < text.size();) {
-    const size_t length = CharLength(text, i);
+    const size_t length = pc98::CharLength(text, i);
     if (!IsBlankChar(text, i, length)) keep = i + length;
     i += length;
   }
@@ -79,7 +73,7 @@ std::string TrimRight(std::string_view text) {
 std::string TrimLeft(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
-    const size_t length = CharLength(text, i);
+    const size_t length = pc98::CharLength(text, i);
     if (!IsBlankChar(text, i, length)) break;
     i += length;
   }
@@ -93,7 +87,7 @@ std::string Trim(std::string_view text) {
 std::string UpperCase(std::string_view text) {
   std::string result(text);
   for (size_t i = 0; i < result.size();) {
-    const size_t length = CharLength(result, i);
+    const size_t length = pc98::CharLength(result, i);
     if (length == 1 && result[i] >= 'a' && result[i] <= 'z') result[i] = result[i] - 'a' + 'A';
     i += length;
   }
@@ -186,6 +180,16 @@ std::optional<int16_t> ToInteger(double value) {
   const double rounded = RoundHalfEven(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
   return static_cast<int16_t>(rounded);
+}
+
+int RoundToDot(float value) {
+  if (!(value > -1e6f)) return -1000000;
+  if (value > 1e6f) return 1000000;
+  return static_cast<int>(RoundHalfEven(value));
+}
+
+int Sign(float value) {
+  return (value > 0) - (value < 0);
 }
 
 }  // namespace zemo

@@ -37,5 +37,10 @@ double TextValue(std::string_view text);
 double RoundHalfEven(double value);
 // The same rounding into a 16-bit integer; nothing when the result lies outside -32768..32767.
 std::optional<int16_t> ToInteger(double value);
+// A real rounded to the nearest dot (halves to even), held to a range no picture reaches.
+int RoundToDot(float value);
+
+// -1, 0 or 1 as value is negative, zero or positive.
+int Sign(float value);
 
 }  // namespace zemo

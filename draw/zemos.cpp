@@ -191,12 +191,6 @@ void DrawLabel(const PlacedLabel& label, const GlyphImageArray& images) {
 
 }  // namespace
 
-int RoundToDot(float v) {
-  if (!(v > -1e6f)) return -1000000;
-  if (v > 1e6f) return 1000000;
-  return static_cast<int>(RoundHalfEven(v));
-}
-
 void RunMapProgram() {
   zemo::StartDrawingProgram();
   const ConditionRecord& r = conditionRecord;

@@ -89,9 +89,6 @@ constexpr int kFillColours = -1;
 // boundaries and the plot box must stand in entry 15 and the rest of the plot area in entry 0.
 void FillLevels(int mode, int x0, int y0);
 
-// A real rounded to the nearest dot (halves to even), held to a range no picture reaches.
-int RoundToDot(float v);
-
 // The band index of a value already raised by levelEpsilon: 0 below mapStartValue, k between
 // level k - 1 and level k.
 int BandIndex(float z, float start, float interval);

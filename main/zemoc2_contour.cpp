@@ -30,23 +30,12 @@ constexpr int kLegendBoxWidth = 24;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
 
-// A real rounded to the nearest dot (halves to even), held to a range no picture reaches.
-int RoundToDot(float v) {
-  if (!(v > -1e6f)) return -1000000;
-  if (v > 1e6f) return 1000000;
-  return static_cast<int>(RoundHalfEven(v));
-}
-
 // A level index from a level value; far beyond 16 bits it is clamped, never wrapped.
 int LevelIndex(float v, float start, float interval) {
   const float k = (v - start) / interval + 1;
   if (!(k > -2e9f)) return -2000000000;
   if (k > 2e9f) return 2000000000;
   return static_cast<int>(RoundHalfEven(k));
-}
-
-int Sign(float v) {
-  return (v > 0) - (v < 0);
 }
 
 // What one call keeps from dot to dot, level to level and cell to cell.

@@ -15,12 +15,6 @@
 namespace zemo {
 namespace {
 
-constexpr int kF5 = pc98::kF1 + 4;
-
-bool IsSpecialKey(const std::string& key, int code) {
-  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == code;
-}
-
 // The nearest shown field from field in direction (+1 or -1); field itself when there is none.
 int NearestShownField(int field, int direction, int fieldCount,
                       const std::function<bool(int)>& shown) {
@@ -33,13 +27,13 @@ int NearestShownField(int field, int direction, int fieldCount,
 }  // namespace
 
 FormStep StepOfKey(const std::string& key, bool storeKey) {
-  if (IsSpecialKey(key, pc98::kF1)) return FormStep::kExecute;
-  if (storeKey && IsSpecialKey(key, kF5)) return FormStep::kStore;
+  if (pc98::IsSpecialKey(key, pc98::kF1)) return FormStep::kExecute;
+  if (storeKey && pc98::IsSpecialKey(key, pc98::FKeyCode(5))) return FormStep::kStore;
   if (key == std::string(1, pc98::kEsc)) return FormStep::kCancel;
-  if (key == std::string(1, pc98::kReturn) || IsSpecialKey(key, pc98::kDown)) {
+  if (key == std::string(1, pc98::kReturn) || pc98::IsSpecialKey(key, pc98::kDown)) {
     return FormStep::kNext;
   }
-  if (IsSpecialKey(key, pc98::kUp)) return FormStep::kPrevious;
+  if (pc98::IsSpecialKey(key, pc98::kUp)) return FormStep::kPrevious;
   return FormStep::kStay;
 }
 

@@ -107,10 +107,6 @@ void SetSolidDefaults(float extentW, float extentH, float& heightScale, float& b
   r.solidStartValue = FirstUseStart(r.gridMin, r.solidInterval);
 }
 
-int Sign(float v) {
-  return (v > 0) - (v < 0);
-}
-
 // The digit count of the recommended start: the bound nearer to zero in units of the range. It
 // stays below 10, where RoundSignificant would take it for its one-digit snap.
 int StartDigits(float maximum, float minimum, float range) {

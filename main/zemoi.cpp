@@ -66,30 +66,6 @@ int PointsY() {
   return conditionRecord.yPointCount;
 }
 
-void PrintAt(int row, int column, std::string_view text, int colour) {
-  pc98::Locate(row, column);
-  pc98::SetColour(colour);
-  pc98::Print(text);
-}
-
-bool IsSpecial(const std::string& key, int code) {
-  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == code;
-}
-// The code of a function key f.1 to f.10 (59 to 68) or Shift+f.1 to Shift+f.10 (84 to 93), else 0.
-int FunctionKeyCode(const std::string& key) {
-  if (key.size() != 2 || key[0] != '\0') return 0;
-  const int code = static_cast<unsigned char>(key[1]);
-  const bool plain = code >= pc98::kF1 && code <= pc98::kF1 + 9;
-  const bool shifted = code >= pc98::kShiftF1 && code <= pc98::kShiftF1 + 9;
-  return plain || shifted ? code : 0;
-}
-int FKey(int n) {
-  return pc98::kF1 + n - 1;
-}
-int ShiftFKey(int n) {
-  return pc98::kShiftF1 + n - 1;
-}
-
 bool CellEmpty(int column, int row) {
   return TrimRight(CellText(column, row)).empty();
 }
@@ -360,17 +336,17 @@ void EditDataName() {
 bool MoveCell(const std::string& key) {
   if (key.size() == 1 && (key[0] == pc98::kReturn || key[0] == pc98::kTab)) {
     NextCell();
-  } else if (IsSpecial(key, pc98::kLeft)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kLeft)) {
     CellLeft();
-  } else if (IsSpecial(key, pc98::kRight)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kRight)) {
     CellRight();
-  } else if (IsSpecial(key, pc98::kUp)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kUp)) {
     CellUp();
-  } else if (IsSpecial(key, pc98::kDown)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kDown)) {
     CellDown();
-  } else if (IsSpecial(key, pc98::kRollDown)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kRollDown)) {
     PreviousRows();
-  } else if (IsSpecial(key, pc98::kRollUp)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kRollUp)) {
     NextRows();
   } else {
     return false;
@@ -383,26 +359,28 @@ bool ActOnKey(const std::string& key) {
   if (MoveCell(key)) return false;
   // Every way out starts with the clock stopped; a refused one draws the key guide again.
   pc98::SetMinuteEvent(false);
-  const int code = FunctionKeyCode(key);
+  const int code = pc98::FunctionKeyCode(key);
   bool leaving = false;
-  if (code == ShiftFKey(2)) {
+  if (code == pc98::ShiftFKeyCode(2)) {
     EditDataName();
-  } else if (code == FKey(1) || code == ShiftFKey(1)) {
-    leaving = LeaveForNewData(key, code == ShiftFKey(1));
-  } else if (code == FKey(3) || code == FKey(4) || code == FKey(5) || code == FKey(8) ||
-             code == ShiftFKey(3) || code == ShiftFKey(4) || code == ShiftFKey(5) ||
-             code == ShiftFKey(8)) {
+  } else if (code == pc98::FKeyCode(1) || code == pc98::ShiftFKeyCode(1)) {
+    leaving = LeaveForNewData(key, code == pc98::ShiftFKeyCode(1));
+  } else if (code == pc98::FKeyCode(3) || code == pc98::FKeyCode(4) || code == pc98::FKeyCode(5) ||
+             code == pc98::FKeyCode(8) || code == pc98::ShiftFKeyCode(3) ||
+             code == pc98::ShiftFKeyCode(4) || code == pc98::ShiftFKeyCode(5) ||
+             code == pc98::ShiftFKeyCode(8)) {
     leaving = LeaveForDrawing(key, code);
-  } else if (code == FKey(6)) {
+  } else if (code == pc98::FKeyCode(6)) {
     // The corners do not matter here, but a load that is cancelled comes back to the rows file.
     leaving = CheckCornersAndSaveRows(key);
     if (leaving) Leave(kGridExitLoad);
-  } else if (code == FKey(7) || code == ShiftFKey(7)) {
-    leaving = LeaveForSaveScreen(key, code == FKey(7) ? kGridExitSave : kGridExitSaveThenQuit);
-  } else if (code == FKey(9)) {
+  } else if (code == pc98::FKeyCode(7) || code == pc98::ShiftFKeyCode(7)) {
+    leaving =
+        LeaveForSaveScreen(key, code == pc98::FKeyCode(7) ? kGridExitSave : kGridExitSaveThenQuit);
+  } else if (code == pc98::FKeyCode(9)) {
     leaving = WriteRowsFile();
     if (leaving) Leave(kGridExitShell);
-  } else if (code == FKey(10)) {
+  } else if (code == pc98::FKeyCode(10)) {
     PrintTableAndGoOn(key);
   } else if (key.size() == 1 && key[0] == pc98::kEsc) {
     leaving = LeaveOrQuit(key);
@@ -413,9 +391,10 @@ bool ActOnKey(const std::string& key) {
 
 // The keys a cell edit acts on; the others (f.2, Shift+f.6, Shift+f.9, Shift+f.10) drop the text.
 bool IsEditorKey(const std::string& key) {
-  const int code = FunctionKeyCode(key);
+  const int code = pc98::FunctionKeyCode(key);
   if (code == 0) return true;
-  return code != FKey(2) && code != ShiftFKey(6) && code != ShiftFKey(9) && code != ShiftFKey(10);
+  return code != pc98::FKeyCode(2) && code != pc98::ShiftFKeyCode(6) &&
+         code != pc98::ShiftFKeyCode(9) && code != pc98::ShiftFKeyCode(10);
 }
 
 // One edit of the current cell; returns the typed text, trimmed, and the key that ended it.
@@ -710,7 +689,7 @@ bool StoreCell(int column, int row, std::string_view typed) {
 }
 
 bool CheckCornersAndSaveRows(const std::string& key) {
-  if (!IsSpecial(key, FKey(6)) && CornerCellEmpty()) {
+  if (!pc98::IsSpecialKey(key, pc98::FKeyCode(6)) && CornerCellEmpty()) {
     pc98::SetMinuteEvent(false);
     ShowMessage(kCornerMessage, colourTable[4]);
     return false;

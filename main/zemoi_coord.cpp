@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/gen2_edit.h"
+#include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
 #include "common/gen_zemo_array.h"
@@ -42,15 +43,6 @@ struct Panel {
   int column;
 };
 
-void PrintAt(int row, int column, std::string_view text, int colour) {
-  pc98::Locate(row, column);
-  pc98::SetColour(colour);
-  pc98::Print(text);
-}
-
-bool IsSpecial(const std::string& key, int code) {
-  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == code;
-}
 bool IsKey(const std::string& key, char c) {
   return key.size() == 1 && key[0] == c;
 }
@@ -264,10 +256,6 @@ void ShowYLabel(int row, float value) {
   PrintAt(row, 2, " " + FormatReal(value, 5), colourTable[6] + pc98::kReverse);
 }
 
-int Sign(float value) {
-  return (value > 0) - (value < 0);
-}
-
 // Free Y coordinates: the second fixes the direction, every later one must follow it and is
 // taken only with RETURN or the down arrow.
 void EnterFreeY(RealArray& ys, int count, float start) {
@@ -304,7 +292,8 @@ void EnterFreeY(RealArray& ys, int count, float start) {
         ys(0, 2) = value;
         break;
       }
-      if (sign == direction && (IsKey(key, pc98::kReturn) || IsSpecial(key, pc98::kDown))) {
+      if (sign == direction &&
+          (IsKey(key, pc98::kReturn) || pc98::IsSpecialKey(key, pc98::kDown))) {
         ys(0, j) = value;
         break;
       }

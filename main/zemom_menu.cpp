@@ -58,12 +58,6 @@ constexpr PaletteSet kWhiteBackgroundSet = {
 // Which set of the toggle is on; the white background lives only while the main menu is open.
 bool whiteBackground = false;
 
-std::string F(int n) {
-  return pc98::SpecialKey(static_cast<unsigned char>(pc98::kF1 + n - 1));
-}
-std::string ShiftF(int n) {
-  return pc98::SpecialKey(static_cast<unsigned char>(pc98::kShiftF1 + n - 1));
-}
 const std::string kEscKey(1, pc98::kEsc);
 const std::string kReturnKey(1, pc98::kReturn);
 
@@ -79,12 +73,6 @@ bool IsYes(const std::string& answer) {
 }
 bool IsSave(const std::string& answer) {
   return IsAny(answer, {"S", "ﾄ"});
-}
-
-void PrintAt(int row, int column, int colour, std::string_view text) {
-  pc98::Locate(row, column);
-  pc98::SetColour(colour);
-  pc98::Print(text);
 }
 
 void DrawMenuTitleBar() {
@@ -165,8 +153,8 @@ void EditDataName() {
 void HideMenu() {
   pc98::SetColour(1);
   pc98::SetCursorVisible(false);
-  PrintAt(1, 1, 1, std::string(80, ' '));
-  PrintAt(kLineRow, 1, 1, std::string(80, ' '));
+  PrintAt(1, 1, std::string(80, ' '), 1);
+  PrintAt(kLineRow, 1, std::string(80, ' '), 1);
   pc98::SetMinuteEvent(false);
   while (pc98::WaitKey() == " ") TogglePalette();
   DrawMenuTitleBar();
@@ -202,29 +190,29 @@ bool NoData() {
 // The request of a main-menu key: 0 when the key asks for none (or the menu handled it).
 int MainMenuRequest(const std::string& key) {
   const ConditionRecord& r = conditionRecord;
-  if (IsAny(key, {F(1), "N", "ﾐ"})) return ConfirmNewData(1, 11);
-  if (key == ShiftF(1)) return ConfirmNewData(21, 31);
-  if (IsAny(key, {F(2), "A", "ﾁ"})) return 2;
-  if (key == ShiftF(2)) {
+  if (IsAny(key, {pc98::FKey(1), "N", "ﾐ"})) return ConfirmNewData(1, 11);
+  if (key == pc98::ShiftFKey(1)) return ConfirmNewData(21, 31);
+  if (IsAny(key, {pc98::FKey(2), "A", "ﾁ"})) return 2;
+  if (key == pc98::ShiftFKey(2)) {
     EditDataName();
     return 0;
   }
-  if (IsAny(key, {F(3), "T", "ｶ"})) return 3;
-  if (key == ShiftF(3)) return r.screenContent == 3 ? 0 : 13;
-  if (IsAny(key, {F(4), "H", "ｸ"})) return 4;
-  if (key == ShiftF(4)) return r.screenContent == 4 ? 24 : 14;
-  if (IsAny(key, {F(5), "D", "ｼ"})) return 5;
-  if (key == ShiftF(5)) {
+  if (IsAny(key, {pc98::FKey(3), "T", "ｶ"})) return 3;
+  if (key == pc98::ShiftFKey(3)) return r.screenContent == 3 ? 0 : 13;
+  if (IsAny(key, {pc98::FKey(4), "H", "ｸ"})) return 4;
+  if (key == pc98::ShiftFKey(4)) return r.screenContent == 4 ? 24 : 14;
+  if (IsAny(key, {pc98::FKey(5), "D", "ｼ"})) return 5;
+  if (key == pc98::ShiftFKey(5)) {
     if (r.screenContent != 5) return 15;
     return r.solidStyle == "S" ? 25 : 0;
   }
-  if (IsAny(key, {F(6), "L", "ﾘ"})) return 6;
-  if (IsAny(key, {F(7), "S", "ﾄ"})) return 7;
-  if (key == ShiftF(7)) return 17;
-  if (IsAny(key, {F(8), "R", "ｽ"})) return 8;
-  if (key == ShiftF(8)) return r.screenContent == 8 ? 0 : 18;
-  if (IsAny(key, {F(9), "M", "ﾓ"})) return 9;
-  if (IsAny(key, {F(10), "P", "ｾ"})) return 10;
+  if (IsAny(key, {pc98::FKey(6), "L", "ﾘ"})) return 6;
+  if (IsAny(key, {pc98::FKey(7), "S", "ﾄ"})) return 7;
+  if (key == pc98::ShiftFKey(7)) return 17;
+  if (IsAny(key, {pc98::FKey(8), "R", "ｽ"})) return 8;
+  if (key == pc98::ShiftFKey(8)) return r.screenContent == 8 ? 0 : 18;
+  if (IsAny(key, {pc98::FKey(9), "M", "ﾓ"})) return 9;
+  if (IsAny(key, {pc98::FKey(10), "P", "ｾ"})) return 10;
   if (key == " ") {
     TogglePalette();
     DrawMenuTitleBar();
@@ -268,9 +256,9 @@ int StartMenu() {
   pc98::SetScrollWindow(24, kLineRow);
   pc98::ClearWindow();
   const int caption = colourTable[5] + pc98::kReverse;
-  PrintAt(kLineRow, 4, caption, "N:新規");
-  PrintAt(kLineRow, 45, caption, "L:読込");
-  for (int column : kStartMenuEmptyCaptions) PrintAt(kLineRow, column, caption, "      ");
+  PrintAt(kLineRow, 4, "N:新規", caption);
+  PrintAt(kLineRow, 45, "L:読込", caption);
+  for (int column : kStartMenuEmptyCaptions) PrintAt(kLineRow, column, "      ", caption);
   StartClock();
   int result = 0;
   while (result == 0) {
@@ -281,8 +269,8 @@ int StartMenu() {
     }
     const std::string k = UpperCase(key);
     if (k == kEscKey) QuitMainProgram();
-    if (IsAny(k, {F(1), "N", "ﾐ"})) result = 1;
-    if (IsAny(k, {F(6), "L", "ﾘ"})) result = 6;
+    if (IsAny(k, {pc98::FKey(1), "N", "ﾐ"})) result = 1;
+    if (IsAny(k, {pc98::FKey(6), "L", "ﾘ"})) result = 6;
   }
   pc98::SetMinuteEvent(false);
   return result;
@@ -306,12 +294,12 @@ int MainMenu() {
 }
 
 void DrawKeyLine() {
-  PrintAt(kLineRow, 1, colourTable[5], std::string(80, ' '));
+  PrintAt(kLineRow, 1, std::string(80, ' '), colourTable[5]);
   for (const KeyLineText& mark : kKeyLineMarks) {
-    PrintAt(kLineRow, mark.column, colourTable[5], MarkRefused(mark.column) ? " " : mark.text);
+    PrintAt(kLineRow, mark.column, MarkRefused(mark.column) ? " " : mark.text, colourTable[5]);
   }
   for (const KeyLineText& caption : kKeyLineCaptions) {
-    PrintAt(kLineRow, caption.column, colourTable[5] + pc98::kReverse, caption.text);
+    PrintAt(kLineRow, caption.column, caption.text, colourTable[5] + pc98::kReverse);
   }
   StartClock();
 }
@@ -347,7 +335,7 @@ void AskFileName(int column, int row, int colour, std::string& key) {
     break;
   }
   conditionRecord.dataName = FitText(UpperCase(base), 8) + ".ZE2";
-  PrintAt(row, column, colour, conditionRecord.dataName.Text());
+  PrintAt(row, column, conditionRecord.dataName.Text(), colour);
 }
 
 }  // namespace zemo

@@ -40,8 +40,7 @@ constexpr char kUnreadablePrompt[] = "ﾃﾞｰﾀﾌｧｲﾙが読み込めま
 template <typename F>
 void ForEachCharacter(std::string_view text, F f) {
   for (size_t i = 0; i < text.size();) {
-    size_t width =
-        pc98::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    const size_t width = pc98::CharLength(text, i);
     f(i, width);
     i += width;
   }

@@ -25,26 +25,12 @@ bool IsSeparator(unsigned char c) {
   return c == '\\' || c == '/';
 }
 
-bool IsTrailByte(unsigned char c) {
-  return c >= 0x40 && c <= 0xFC && c != 0x7F;
-}
-
-// Length of the Shift-JIS character at i: 2 for a double-byte character, else 1. A lead byte
-// counts as one only with a proper second byte, so it can never hide a "/", a NUL or a control
-// character from the checks.
-size_t CharLength(std::string_view s, size_t i) {
-  return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
-                 IsTrailByte(static_cast<unsigned char>(s[i + 1]))
-             ? 2
-             : 1;
-}
-
 // Splits at "\" and "/", never inside a double-byte character (whose second byte may be 5Ch).
 std::vector<std::string> SplitPath(std::string_view s) {
   std::vector<std::string> parts;
   std::string part;
   for (size_t i = 0; i < s.size();) {
-    size_t n = CharLength(s, i);
+    size_t n = CheckedCharLength(s, i);
     if (n == 1 && IsSeparator(static_cast<unsigned char>(s[i]))) {
       if (!part.empty()) parts.push_back(part);
       part.clear();
@@ -75,7 +61,7 @@ std::string Unpad(std::string name) {
 // A name DOS refuses outright; wildcards only where a pattern is allowed.
 bool HasRefusedChar(std::string_view name, bool wildcards) {
   for (size_t i = 0; i < name.size();) {
-    size_t n = CharLength(name, i);
+    size_t n = CheckedCharLength(name, i);
     unsigned char c = static_cast<unsigned char>(name[i]);
     if (n == 1 && IsRefused(c) && !(wildcards && (c == '*' || c == '?'))) return true;
     i += n;
@@ -96,14 +82,14 @@ bool Fits83(std::string_view name) {
   }
   for (size_t i = 0; i < name.size();) {
     unsigned char c = static_cast<unsigned char>(name[i]);
-    size_t n = CharLength(name, i);
+    size_t n = CheckedCharLength(name, i);
     if (n == 1 && IsLeadByte(c)) return false;  // a lead byte without its second byte
     if (n == 1 && c != '.' && (c == ' ' || IsRefused(c))) return false;
     i += n;
   }
   // A double-byte character must not straddle the dot or the 8-byte base.
   for (size_t i = 0; i < name.size();) {
-    size_t n = CharLength(name, i);
+    size_t n = CheckedCharLength(name, i);
     if (n == 2 && dot != std::string_view::npos && i < dot && i + 1 >= dot) return false;
     i += n;
   }
@@ -115,7 +101,7 @@ bool Fits83(std::string_view name) {
 std::string AliasPart(std::string_view part, size_t maxBytes) {
   std::string out;
   for (size_t i = 0; i < part.size();) {
-    size_t n = CharLength(part, i);
+    size_t n = CheckedCharLength(part, i);
     unsigned char c = static_cast<unsigned char>(part[i]);
     i += n;
     if (n == 1 && (c == ' ' || c == '.')) continue;
@@ -203,7 +189,7 @@ std::string MatchForm(std::string_view name) {
 std::string UpperSjis(std::string_view sjis) {
   std::string out(sjis);
   for (size_t i = 0; i < out.size();) {
-    size_t n = CharLength(out, i);
+    size_t n = CheckedCharLength(out, i);
     if (n == 1 && out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - 'a' + 'A');
     i += n;
   }

@@ -241,8 +241,7 @@ bool Pump(int fd, ShellScreen& screen, int quietMs, int maxMs, bool needOutput) 
 // Removes the last character of a typed line (two bytes for a double-byte character).
 void DropLastChar(std::string& line) {
   size_t last = 0;
-  for (size_t i = 0; i < line.size();
-       i += IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1) {
+  for (size_t i = 0; i < line.size(); i += CharLength(line, i)) {
     last = i;
   }
   line.erase(last);

@@ -78,6 +78,25 @@ std::string SpecialKey(unsigned char code) {
   return std::string{'\0', static_cast<char>(code)};
 }
 
+bool IsSpecialKey(const std::string& key, unsigned char code) {
+  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == code;
+}
+
+std::string FKey(int n) {
+  return SpecialKey(FKeyCode(n));
+}
+std::string ShiftFKey(int n) {
+  return SpecialKey(ShiftFKeyCode(n));
+}
+
+int FunctionKeyCode(const std::string& key) {
+  if (key.size() != 2 || key[0] != '\0') return 0;
+  const int code = static_cast<unsigned char>(key[1]);
+  const bool plain = code >= FKeyCode(1) && code <= FKeyCode(10);
+  const bool shifted = code >= ShiftFKeyCode(1) && code <= ShiftFKeyCode(10);
+  return plain || shifted ? code : 0;
+}
+
 std::string WaitKey() {
   AwaitKey(-1);
   return PopKey();

@@ -30,8 +30,21 @@ constexpr char kReturn = 0x0D;
 constexpr char kTab = 0x09;
 constexpr char kBackspace = 0x08;
 
-// The bytes of a special key.
+// The bytes of a special key, and whether key is that special key.
 std::string SpecialKey(unsigned char code);
+bool IsSpecialKey(const std::string& key, unsigned char code);
+
+// The codes of f.n and Shift+f.n (n from 1 to 10), and their bytes.
+constexpr unsigned char FKeyCode(int n) {
+  return static_cast<unsigned char>(kF1 + n - 1);
+}
+constexpr unsigned char ShiftFKeyCode(int n) {
+  return static_cast<unsigned char>(kShiftF1 + n - 1);
+}
+std::string FKey(int n);
+std::string ShiftFKey(int n);
+// The code of key when it is a function key f.1 to f.10 or Shift+f.1 to Shift+f.10, else 0.
+int FunctionKeyCode(const std::string& key);
 
 // Waits for a key and takes it.
 std::string WaitKey();

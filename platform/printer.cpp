@@ -177,7 +177,7 @@ void LPrint(std::string_view item) {
   }
   for (size_t i = 0; i < item.size();) {
     unsigned char c = static_cast<unsigned char>(item[i]);
-    size_t n = IsLeadByte(c) && i + 1 < item.size() ? 2 : 1;
+    size_t n = CharLength(item, i);
     if (c >= 0x20 && Limited() && printer.position + static_cast<int>(n) - 1 > printer.width) {
       out += "\r\n";
       printer.position = 1;

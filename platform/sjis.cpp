@@ -19,13 +19,6 @@ constexpr char32_t kLineDrawingLastUnicode =
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr int kLeads = 0x100 - 0x80;
 
-bool IsLead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-bool IsTrail(unsigned char b) {
-  return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
-
 // CP932 decoded one lead byte at a time, on first use, so a run pays only for the rows it shows.
 struct LeadRow {
   std::once_flag filled;
@@ -52,7 +45,7 @@ void FillRow(unsigned char lead, LeadRow& row) {
   iconv_t cd = iconv_open("UTF-16BE", "CP932");
   if (cd == reinterpret_cast<iconv_t>(-1)) return;
   for (int t = 0x40; t <= 0xFC; ++t) {
-    if (IsTrail(static_cast<unsigned char>(t))) {
+    if (IsTrailByte(static_cast<unsigned char>(t))) {
       row.unicode[t] = DecodeWithIconv(cd, lead, static_cast<unsigned char>(t));
     }
   }
@@ -162,8 +155,8 @@ std::string SjisToUtf8(std::string_view sjis) {
     } else if (b >= 0xA1 && b <= 0xDF) {
       AppendUtf8(0xFF61 + (b - 0xA1), out);
       ++i;
-    } else if (IsLead(b) && i + 1 < sjis.size() &&
-               IsTrail(static_cast<unsigned char>(sjis[i + 1]))) {
+    } else if (IsLeadByte(b) && i + 1 < sjis.size() &&
+               IsTrailByte(static_cast<unsigned char>(sjis[i + 1]))) {
       AppendUtf8(DecodePair(b, static_cast<unsigned char>(sjis[i + 1])), out);
       i += 2;
     } else {

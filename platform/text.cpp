@@ -81,7 +81,7 @@ void Print(std::string_view sjis) {
   Machine& m = machine();
   for (size_t i = 0; i < sjis.size(); ++i) {
     auto b = static_cast<unsigned char>(sjis[i]);
-    bool wide = IsLeadByte(b) && i + 1 < sjis.size();
+    bool wide = CharLength(sjis, i) == 2;
     if (m.wrapPending || (wide && m.cursorCol == kColumns)) NextLine();
     int row = m.cursorRow;
     int col = m.cursorCol;

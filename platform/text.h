@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "platform/sjis.h"
 
 namespace pc98 {
 
@@ -58,10 +59,5 @@ struct CellText {
   int attr;
 };
 CellText ReadCell(int row, int col);
-
-// True for a byte that starts a double-byte Shift-JIS character.
-constexpr bool IsLeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 }  // namespace pc98

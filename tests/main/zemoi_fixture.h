@@ -32,10 +32,10 @@ inline const std::string kRet = "\r";
 inline const std::string kTab = "\t";
 inline const std::string kEsc = "\x1b";
 inline std::string F(int n) {
-  return pc98::SpecialKey(static_cast<unsigned char>(pc98::kF1 + n - 1));
+  return pc98::FKey(n);
 }
 inline std::string ShiftF(int n) {
-  return pc98::SpecialKey(static_cast<unsigned char>(pc98::kShiftF1 + n - 1));
+  return pc98::ShiftFKey(n);
 }
 inline const std::string kUp = pc98::SpecialKey(pc98::kUp);
 inline const std::string kDown = pc98::SpecialKey(pc98::kDown);

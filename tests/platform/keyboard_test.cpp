@@ -1,14 +1,14 @@
 // The keyboard and the clock, in this process and in programs run headless from a script.
 #include "platform/keyboard.h"
-#include "platform/beep.h"
-#include "platform/clock.h"
-#include "platform/minute_event.h"
-#include "platform/random.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "platform/beep.h"
+#include "platform/clock.h"
+#include "platform/minute_event.h"
+#include "platform/random.h"
 #include "tests/harness/harness.h"
 
 namespace pc98 {
@@ -37,6 +37,35 @@ TEST(KeyQueue, FlushDropsEverything) {
   QueueKey("y");
   FlushKeys();
   EXPECT_EQ(CheckKey(), "");
+}
+
+TEST(FunctionKeys, CodesAndBytesAgree) {
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(pc98::FKey(n), pc98::SpecialKey(pc98::FKeyCode(n))) << n;
+    EXPECT_EQ(pc98::ShiftFKey(n), pc98::SpecialKey(pc98::ShiftFKeyCode(n))) << n;
+    EXPECT_EQ(pc98::FunctionKeyCode(pc98::FKey(n)), pc98::kF1 + n - 1) << n;
+    EXPECT_EQ(pc98::FunctionKeyCode(pc98::ShiftFKey(n)), pc98::kShiftF1 + n - 1) << n;
+  }
+  EXPECT_EQ(pc98::FKeyCode(10), 68);
+  EXPECT_EQ(pc98::ShiftFKeyCode(10), 93);
+}
+
+TEST(FunctionKeys, OtherKeysHaveNoCode) {
+  for (const std::string& key :
+       {pc98::SpecialKey(pc98::kF1 - 1), pc98::SpecialKey(pc98::kF1 + 10),
+        pc98::SpecialKey(pc98::kShiftF1 - 1), pc98::SpecialKey(pc98::kShiftF1 + 10),
+        pc98::SpecialKey(pc98::kUp), std::string(1, pc98::kReturn), std::string("\x3B"),
+        std::string("\x82\x3B"), std::string()}) {
+    EXPECT_EQ(pc98::FunctionKeyCode(key), 0) << testing::PrintToString(key);
+  }
+}
+
+TEST(SpecialKeys, MatchOnlyTheirOwnTwoBytes) {
+  EXPECT_TRUE(pc98::IsSpecialKey(pc98::SpecialKey(pc98::kUp), pc98::kUp));
+  EXPECT_FALSE(pc98::IsSpecialKey(pc98::SpecialKey(pc98::kDown), pc98::kUp));
+  EXPECT_FALSE(pc98::IsSpecialKey(std::string(1, static_cast<char>(pc98::kUp)), pc98::kUp));
+  EXPECT_FALSE(pc98::IsSpecialKey(std::string("\x82") + static_cast<char>(pc98::kUp), pc98::kUp));
+  EXPECT_FALSE(pc98::IsSpecialKey(pc98::SpecialKey(pc98::kUp) + "x", pc98::kUp));
 }
 
 TEST(Clock, SleepPassesVirtualTime) {

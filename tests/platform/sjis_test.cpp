@@ -129,4 +129,37 @@ TEST(SjisToUtf8, EveryDoubleByteCodeGivesOneCharacter) {
   }
 }
 
+// The two character-length rules: the plain one takes any byte after a lead byte, the checked one
+// only a proper second byte.
+struct Length {
+  const char* name;
+  std::string text;
+  size_t at;
+  size_t plain;
+  size_t checked;
+};
+
+const Length kLengths[] = {
+    {"SingleByte", "A\x82\xA0", 0, 1, 1},
+    {"DoubleByte", "A\x82\xA0", 1, 2, 2},
+    {"HalfWidthKanaIsSingle", "\xB1\xB2", 0, 1, 1},
+    {"LeadByteLast", "A\x82", 1, 1, 1},
+    {"LeadBeforeSlash", "\x82/", 0, 2, 1},
+    {"LeadBeforeNul", std::string("\x82\0", 2), 0, 2, 1},
+    {"LeadBeforeDelete", "\xE0\x7F", 0, 2, 1},
+    {"HighLeadByte", "\xFC\xFC", 0, 2, 2},
+    {"ByteAfterTheLeadRanges", "\xFD\x40", 0, 1, 1},
+};
+
+class CharacterLength : public ::testing::TestWithParam<Length> {};
+
+TEST_P(CharacterLength, FollowsItsRule) {
+  const Length& c = GetParam();
+  EXPECT_EQ(pc98::CharLength(c.text, c.at), c.plain);
+  EXPECT_EQ(pc98::CheckedCharLength(c.text, c.at), c.checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CharacterLength, ::testing::ValuesIn(kLengths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
