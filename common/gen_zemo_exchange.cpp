@@ -7,6 +7,7 @@
 #include "common/gen2_line.h"
 #include "common/gen_zemo_array.h"
 #include "common/gen_zemo_bytes.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "platform/beep.h"
@@ -194,7 +195,7 @@ std::string ReadExchangeFile(const std::string& path, int64_t wanted) {
 }  // namespace
 
 void ShowFailedWrite(const std::string& path) {
-  ShowMessage(ExchangeMessage(path, true), colourTable[4]);
+  ShowMessage(ExchangeMessage(path, true), colourTable[kMessageColour]);
 }
 
 bool SaveLoadState(const std::string& directory, const std::string& mode, ColourTable& colours,

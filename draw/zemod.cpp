@@ -13,7 +13,9 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "draw/zemosd.h"
 #include "main/zemoc2.h"
@@ -277,7 +279,7 @@ void RunSolidProgram() {
 
 void DrawSolidView() {
   ConditionRecord& r = conditionRecord;
-  DrawTitleBar(kTitleSolidView, r.dataName, colourTable[0], colourTable[1]);
+  DrawTitleBar(kTitleSolidView, r.dataName, colourTable[kTitleColour], colourTable[kNameColour]);
   ApplyValueConversion();
   const std::string_view letters = "VDP";
   const std::string letter(r.valueConversion >= 0 && r.valueConversion <= 2
@@ -315,7 +317,7 @@ void ProjectGrid() {
   SolidView& v = V();
   const ConditionRecord& r = conditionRecord;
   std::string status = "計  算  中";
-  ShowStatus(status, colourTable[3]);
+  ShowStatus(status, colourTable[kStatusColour]);
   v = SolidView{};
   v.s = r.solidScale;
   v.h = r.solidHeightScale;

@@ -11,6 +11,7 @@
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
 #include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "draw/zemod.h"
 #include "draw/zemosd.h"

@@ -7,11 +7,13 @@
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
 #include "common/gen_zemo_array.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
+#include "main/zemoc2_palette.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
 #include "platform/text.h"
@@ -23,10 +25,6 @@ namespace {
 constexpr int kTitleContourMap = 3;
 
 // Palette entries of the frames, boxes and labels.
-constexpr int kBevelLightEntry = 6;
-constexpr int kBoxEntry = 15;
-constexpr int kPlainBoxEntry = 9;
-constexpr int kFrameEntry = 14;
 constexpr int kTickLength = 3;
 
 // The right-most dot column a corner label may reach.
@@ -50,11 +48,11 @@ struct FrameColours {
 FrameColours ColoursOf(int mode) {
   switch (mode) {
     case kPlainContourFrame:
-      return {kFrameEntry, kPlainBoxEntry};
+      return {kFrameEntry, kPlainLineEntry};
     case kReliefFrame:
-      return {kBevelLightEntry, kBoxEntry};
+      return {kBevelEntry, kBoundaryEntry};
     default:
-      return {kFrameEntry, kBoxEntry};
+      return {kFrameEntry, kBoundaryEntry};
   }
 }
 
@@ -79,21 +77,20 @@ void SetBevelPalette() {
   const bool mono = conditionRecord.monochrome != 0;
   pc98::SetPalette(1, mono ? 0x0F0 : 0x727);
   pc98::SetPalette(2, mono ? 0x0F0 : 0x727);
-  pc98::SetPalette(kBevelLightEntry, mono ? 0x00F : 0xA4A);
-  pc98::SetPalette(kBoxEntry, mono ? 0xF0F : 0x303);
+  pc98::SetPalette(kBevelEntry, mono ? 0x00F : 0xA4A);
+  pc98::SetPalette(kBoundaryEntry, mono ? 0xF0F : 0x303);
 }
 
 // A 3-dot bevel, light on the top and left, dark on the bottom and right, around the tiled plot.
 void Bevel(const PlotArea& p) {
   SetBevelPalette();
   for (int i = 0; i <= 2; ++i) {
-    pc98::Box(p.x0 - i, p.y0 - i, p.x0 + p.w + i, p.y0 + p.h + i, kBevelLightEntry);
+    pc98::Box(p.x0 - i, p.y0 - i, p.x0 + p.w + i, p.y0 + p.h + i, kBevelEntry);
     if (i == 0) {
-      pc98::Paint(p.x0 + p.w - 1, p.y0 + p.h - 1, std::string_view(kBevelTile, 16),
-                  kBevelLightEntry);
+      pc98::Paint(p.x0 + p.w - 1, p.y0 + p.h - 1, std::string_view(kBevelTile, 16), kBevelEntry);
     }
-    pc98::Line(p.x0 - i, p.y0 + p.h + i, p.x0 + p.w + i, p.y0 + p.h + i, kBoxEntry);
-    pc98::LineTo(p.x0 + p.w + i, p.y0 - i, kBoxEntry);
+    pc98::Line(p.x0 - i, p.y0 + p.h + i, p.x0 + p.w + i, p.y0 + p.h + i, kBoundaryEntry);
+    pc98::LineTo(p.x0 + p.w + i, p.y0 - i, kBoundaryEntry);
   }
 }
 
@@ -227,7 +224,7 @@ void PlotFrame(int mode, int& x0, int& y0, int& w, int& h) {
 
 void DrawContourMap() {
   ConditionRecord& r = conditionRecord;
-  DrawTitleBar(kTitleContourMap, r.dataName, colourTable[0], colourTable[1]);
+  DrawTitleBar(kTitleContourMap, r.dataName, colourTable[kTitleColour], colourTable[kNameColour]);
   ApplyValueConversion();
   float maxScale = 0;
   CalcMapMaxScale(maxScale);

@@ -11,11 +11,6 @@
 
 namespace zemo {
 
-// The request codes the map program draws.
-constexpr int kContourMapRequest = 13;
-constexpr int kColourMapRequest = 14;
-constexpr int kStereogramRequest = 18;
-
 // The program's start: load, draw, write the state file back.
 void RunMapProgram();
 

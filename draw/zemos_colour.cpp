@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
@@ -19,14 +20,13 @@ namespace zemo {
 namespace {
 
 constexpr int kTitleColourMap = 4;
-constexpr int kBorderEntry = 15;
 constexpr int kLastColour = 15;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 400;
 
 // Entry 15 is the border of every fill while drawing and takes the boundary colour at the end.
 void SetColourMapPalette() {
-  pc98::SetPalette(15, 0xFFF);
+  pc98::SetPalette(kBoundaryEntry, 0xFFF);
   pc98::SetPalette(14, 0xFFF);
   pc98::SetPalette(10, 0xF0F);
   pc98::SetPalette(11, 0xF00);
@@ -96,9 +96,9 @@ void PaintSeed(const BandFill& f, const FillCell& c, int u, int v) {
   const int k = BandIndex(SurfaceAt(c, u, v, f.eps), f.start, f.interval);
   if (f.mode == kFillTiles) {
     const int division = std::min(k, f.lastDivision);
-    pc98::Paint(x, y, f.tiles[DivisionTile(division, f.tileStep, f.colourCount)], kBorderEntry);
+    pc98::Paint(x, y, f.tiles[DivisionTile(division, f.tileStep, f.colourCount)], kBoundaryEntry);
   } else {
-    pc98::Paint(x, y, std::min(k + 1, kLastColour), kBorderEntry);
+    pc98::Paint(x, y, std::min(k + 1, kLastColour), kBoundaryEntry);
   }
 }
 
@@ -251,7 +251,7 @@ void FillLevels(int mode, int x0, int y0) {
 
 void DrawColourMap() {
   ConditionRecord& r = conditionRecord;
-  DrawTitleBar(kTitleColourMap, r.dataName, colourTable[0], colourTable[1]);
+  DrawTitleBar(kTitleColourMap, r.dataName, colourTable[kTitleColour], colourTable[kNameColour]);
   ApplyValueConversion();
   float maxScale = 0;
   CalcMapMaxScale(maxScale);
@@ -267,7 +267,7 @@ void DrawColourMap() {
   FillLevels(kFillTiles, x0, y0);
   const char boundary = r.mapBoundaryColour.bytes[0];
   if (boundary == '-') DrawContourLines(kContourBandBoundaries, x0, y0);
-  pc98::SetPalette(15, PaletteValue(boundary));
+  pc98::SetPalette(kBoundaryEntry, PaletteValue(boundary));
 
   int moved = 0;
   DrawColourLegend(kColourMapLegend, x0 + w + kColourLegendGap, y0, h, moved);

@@ -11,6 +11,7 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
@@ -166,7 +167,7 @@ std::string CounterText(int left) {
 
 void ShowCounter(int left) {
   pc98::Locate(kCounterRow, kCounterColumn);
-  pc98::SetColour(colourTable[3]);
+  pc98::SetColour(colourTable[kStatusColour]);
   pc98::Print(CounterText(left));
 }
 
@@ -224,7 +225,7 @@ void DrawStereogramDots(int x0, int y0, int w, int h) {
   DrawMethodSymbol(r.rdsMethod != 0 ? 1 : 0, y0 + h);
 
   std::string status = "描画中([ESC]で中止)    ";
-  ShowStatus(status, colourTable[3]);
+  ShowStatus(status, colourTable[kStatusColour]);
   // An ESC pressed while the depth map was drawn is not meant for the dots.
   pc98::FlushKeys();
 
@@ -242,7 +243,7 @@ void DrawStereogramDots(int x0, int y0, int w, int h) {
 
 void DrawRds() {
   ConditionRecord& r = conditionRecord;
-  DrawTitleBar(kTitleStereogram, r.dataName, colourTable[0], colourTable[1]);
+  DrawTitleBar(kTitleStereogram, r.dataName, colourTable[kTitleColour], colourTable[kNameColour]);
   SetFirstUseDefaults();
   const MapConditions saved = SaveMapConditions();
   float maxScale = 0;

@@ -6,6 +6,7 @@
 
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_array.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
@@ -159,8 +160,6 @@ constexpr uint8_t kGlyphRows8x14[kGlyphCount][11] = {
 constexpr int kEmptyRows8x14 = 3;
 
 constexpr int kLegendBoxWidth = 24;
-constexpr int kLegendOutlineEntry = 15;
-constexpr int kLegendFrameEntry = 14;
 // Above this many divisions only every second divider is labelled.
 constexpr int kLegendAllLabels = 41;
 
@@ -202,7 +201,7 @@ void BandDivider(int x, int yk, int level, int levelsPerColour) {
 
 // The tick and the label of the level at the lower edge of box k.
 void LevelLabel(int x, int yk, int k, const LegendConditions& lc) {
-  pc98::Line(x + kLegendBoxWidth + 1, yk, x + kLegendBoxWidth + 3, yk, kLegendFrameEntry);
+  pc98::Line(x + kLegendBoxWidth + 1, yk, x + kLegendBoxWidth + 3, yk, kFrameEntry);
   const float level = lc.start + static_cast<float>(k - 1) * lc.interval;
   int lx = x + kLegendBoxWidth + 5;
   DrawGlyphText(lx, yk - 4, WrittenNumber(RoundSignificant(level, 3)), glyphImages);
@@ -311,12 +310,12 @@ void DrawColourLegend(int kind, int x, int y, int availableHeight, int& moved) {
   const int h = g.boxHeight;
   for (int k = 0; k < n; ++k) {
     const int yk = g.bottom - k * h;
-    pc98::Box(x, yk, x + kLegendBoxWidth, yk - h, kLegendOutlineEntry);
-    pc98::Paint(x + 22, yk - h + 2, fillTiles[DivisionTile(k, step, c)], kLegendOutlineEntry);
+    pc98::Box(x, yk, x + kLegendBoxWidth, yk - h, kBoundaryEntry);
+    pc98::Paint(x + 22, yk - h + 2, fillTiles[DivisionTile(k, step, c)], kBoundaryEntry);
     if (lc.boundary == '-' && k > 0) BandDivider(x, yk, k, perColour);
     if (k > 0 && (n <= kLegendAllLabels || k % 2 == 1)) LevelLabel(x, yk, k, lc);
   }
-  pc98::Box(x - 1, g.bottom + 1, x + kLegendBoxWidth + 1, g.bottom - n * h - 1, kLegendFrameEntry);
+  pc98::Box(x - 1, g.bottom + 1, x + kLegendBoxWidth + 1, g.bottom - n * h - 1, kFrameEntry);
 }
 
 std::string ChildTempDir(std::string_view commandTail) {

@@ -10,6 +10,7 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
@@ -64,7 +65,7 @@ bool EnterDirectory() {
     pc98::Beep();
     pc98::Beep();
     std::string answer;
-    AskKey(kNotReadyPrompt, answer, colourTable[4]);
+    AskKey(kNotReadyPrompt, answer, colourTable[kMessageColour]);
     if (answer == "Q" || answer == kKanaQ) return false;
   }
 }
@@ -146,7 +147,7 @@ void ShowFileCount(int fileCount) {
   PrintAt(kCountRow, kCountColumn,
           FitText(NumberText(fileCount) + " ﾌｧｲﾙ、" + NumberText(lastFreeBytes) + " ﾊﾞｲﾄﾌﾘｰ",
                   kCountWidth),
-          colourTable[1] + pc98::kReverse);
+          colourTable[kNameColour] + pc98::kReverse);
 }
 
 void ClearRows(int from, int to) {
@@ -169,7 +170,8 @@ void ReadDirectory(int& fileCount, int& dirCount, std::string_view mask,
   std::erase(filter, '*');
   ClearRows(kListTopRow, kListBottomRow);
   if (!EnterDirectory()) {
-    if (errorCode != pc98::kDiskNotReady) ShowMessage(ReadErrorMessage(errorCode), colourTable[4]);
+    if (errorCode != pc98::kDiskNotReady)
+      ShowMessage(ReadErrorMessage(errorCode), colourTable[kMessageColour]);
     conditionRecord.dataDrive = previousPath.substr(0, 2);
     conditionRecord.dataPath = previousPath.substr(std::min<size_t>(2, previousPath.size()));
     errorFlag = -1;
@@ -179,7 +181,7 @@ void ReadDirectory(int& fileCount, int& dirCount, std::string_view mask,
   dirCount = 0;
   fileList[0].entryDate = "";
   std::string status = kLoadingStatus;
-  ShowStatus(status, colourTable[3]);
+  ShowStatus(status, colourTable[kStatusColour]);
   Scan(fileCount, dirCount, filter);
 }
 
@@ -217,7 +219,8 @@ std::string EntryText(int entry, int dirCount, int columns) {
 }
 
 int EntryColour(int entry, int dirCount) {
-  return KindOf(entry, dirCount) == EntryKind::kFile ? colourTable[2] : colourTable[12];
+  return KindOf(entry, dirCount) == EntryKind::kFile ? colourTable[kCellColour]
+                                                     : colourTable[kDirectoryColour];
 }
 
 int ScreenColumnX(int column, int columns) {
@@ -248,7 +251,7 @@ void DrawFileList(int& firstVisibleColumn, int fileCount, int dirCount, int colu
   if (n == 0) return;
   if (columns == 1 && fileList[0].entryDate != kTitlesRead) {
     std::string status = kLoadingStatus;
-    ShowStatus(status, colourTable[3]);
+    ShowStatus(status, colourTable[kStatusColour]);
     for (int k = 1; k <= fileCount; ++k) ReadTitle(k);
     fileList[0].entryDate = kTitlesRead;
     PrintAt(25, 1, std::string(80, ' '), 0);
@@ -263,7 +266,7 @@ void DrawFileList(int& firstVisibleColumn, int fileCount, int dirCount, int colu
     const int y = (w - 1 - skipped) % kListRows + kListTopRow;
     PrintAt(y, x, EntryText(w, dirCount, columns), EntryColour(w, dirCount));
   }
-  const int indicator = colourTable[4] + pc98::kReverse;
+  const int indicator = colourTable[kMessageColour] + pc98::kReverse;
   if (firstVisibleColumn > 0) PrintAt(kListTopRow, 4, columns == 1 ? "^" : "<", indicator);
   if (n > last) {
     PrintAt(kListBottomRow, columns == 1 ? 4 : 77, columns == 1 ? "v" : ">", indicator);

@@ -8,6 +8,7 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
@@ -118,7 +119,7 @@ void Enter(LoadScreen& s, int item) {
       path += TrimRight(name) + "\\";
     }
     if (path.size() > static_cast<size_t>(kDataPathWidth)) {
-      ShowMessage("パス名が不適切です ....", colourTable[4]);
+      ShowMessage("パス名が不適切です ....", colourTable[kMessageColour]);
       return;
     }
     r.dataPath = path;
@@ -159,7 +160,7 @@ bool LoadFile(LoadScreen& s, int item) {
   if (conditionRecord.unsavedChanges == -1) {
     std::string answer;
     AskKey("データが保存されていません。実行しますか (Y:実行 N:中止 S:保存後実行)?　N", answer,
-           colourTable[4]);
+           colourTable[kMessageColour]);
     if (answer == "S" || answer == "ﾄ") {
       if (!SaveFirst(s)) return false;
     } else if (!IsYes(answer)) {
@@ -194,18 +195,18 @@ bool TryNewName(const LoadScreen& s, int file, const std::string& typed) {
   FileListEntry& f = fileList[file];
   const size_t dot = typed.find('.');
   if (dot == std::string::npos || dot > 8) {
-    ShowMessage(kBadNameMessage, colourTable[4]);
+    ShowMessage(kBadNameMessage, colourTable[kMessageColour]);
     return false;
   }
   const std::string padded = PaddedName(typed);
   if (f.entryName == padded) return true;
   if (ListedElsewhere(s, file, padded)) {
-    ShowMessage("同名のファイルがあります .....", colourTable[4]);
+    ShowMessage("同名のファイルがあります .....", colourTable[kMessageColour]);
     return false;
   }
   const std::string dir = ListedDirectory();
   if (!Guarded([&] { pc98::RenameFile(dir + f.entryName.Text(), dir + padded); })) {
-    ShowMessage(kBadNameMessage, colourTable[4]);
+    ShowMessage(kBadNameMessage, colourTable[kMessageColour]);
     return false;
   }
   f.entryName = padded;
@@ -216,12 +217,13 @@ void Rename(LoadScreen& s, int item) {
   if (!IsFileEntry(s, item)) return;
   const int file = FileOf(item, s.list.dirCount);
   PrintAt(25, 1, std::string(80, ' '), 0);
-  PrintAt(4, 43, "→ 新ﾌｧｲﾙ名 [            ]", colourTable[1]);
+  PrintAt(4, 43, "→ 新ﾌｧｲﾙ名 [            ]", colourTable[kNameColour]);
   for (;;) {
     std::string key;
     pc98::Locate(4, 56);
-    const std::string typed = UpperCase(EditLine(fileList[file].entryName.Text(), 12, key, 0,
-                                                 insertMode, colourTable[2], colourTable[0]));
+    const std::string typed =
+        UpperCase(EditLine(fileList[file].entryName.Text(), 12, key, 0, insertMode,
+                           colourTable[kCellColour], colourTable[kTitleColour]));
     if (key == "\x1b") break;
     if (key == "\r" && TryNewName(s, file, typed)) break;
   }
@@ -250,7 +252,7 @@ void Delete(LoadScreen& s, int item) {
   const bool deleted = Guarded([&] { pc98::DeleteFiles(name); });
   if (!deleted) {
     ShowMessage("削除時、エラーが発生しました (ERR=" + NumberText(errorCode) + ") ....",
-                colourTable[4]);
+                colourTable[kMessageColour]);
   }
   // A file that is gone already leaves the list as well.
   if (deleted || errorCode == pc98::kFileNotFound) {
@@ -265,7 +267,7 @@ void Delete(LoadScreen& s, int item) {
 
 void PrintList(const LoadScreen& s) {
   std::string status = "印  刷  中";
-  ShowStatus(status, colourTable[3]);
+  ShowStatus(status, colourTable[kStatusColour]);
   const bool titlesRead = fileList[0].entryDate == kTitlesRead;
   const auto& order = sortIndex[conditionRecord.listByDate != 0 ? 1 : 0];
   const bool printed = Guarded([&] {
@@ -290,7 +292,7 @@ void PrintList(const LoadScreen& s) {
     ShowMessage(errorCode == pc98::kDeviceFault || errorCode == pc98::kDeviceUnavailable
                     ? "プリンターが準備されていません ...."
                     : "印刷時、エラーが発生しました (ERR=" + NumberText(errorCode) + ") ....",
-                colourTable[4]);
+                colourTable[kMessageColour]);
   }
   ShowLoadKeyBar();
 }
@@ -466,9 +468,10 @@ bool ActOnKey(LoadScreen& s, const std::string& key) {
 void EndLoadScreen(const LoadScreen& s) {
   ConditionRecord& r = conditionRecord;
   r.listColumns = static_cast<int16_t>(s.list.columns);
-  if (r.screenContent != 6) r.dataName = s.keptName;
-  if (r.screenContent == 0) r.requestCode = 1;
-  if (r.screenContent == 2 || r.screenContent == 6) r.requestCode = 2;
+  if (r.screenContent != kDataLoaded) r.dataName = s.keptName;
+  if (r.screenContent == kNothingShown) r.requestCode = kNewDataRequest;
+  if (r.screenContent == kGridEdited || r.screenContent == kDataLoaded)
+    r.requestCode = kEditRequest;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
@@ -74,12 +75,12 @@ bool Save(const ListState& list, const std::string& name) {
   bool refused = false;
   if (HoldsForbiddenChar(name)) {
     ShowMessage("ﾌｧｲﾙ名には[ " + std::string(forbiddenNameChars) + "  ]は使用できません　.......",
-                colourTable[4]);
+                colourTable[kMessageColour]);
     refused = true;
     ShowSaveKeyBar();
   } else if (Trim(name).empty()) {
     // Eight blanks are no name the platform could take.
-    ShowMessage(SaveErrorMessage(pc98::kBadFileName), colourTable[4]);
+    ShowMessage(SaveErrorMessage(pc98::kBadFileName), colourTable[kMessageColour]);
     refused = true;
     ShowSaveKeyBar();
   }
@@ -101,7 +102,7 @@ bool Save(const ListState& list, const std::string& name) {
     return true;
   }
   if (errorFlag != 0) {
-    ShowMessage(SaveErrorMessage(errorCode), colourTable[4]);
+    ShowMessage(SaveErrorMessage(errorCode), colourTable[kMessageColour]);
     ShowSaveKeyBar();
   }
   return false;
@@ -127,7 +128,7 @@ void EditSavePath(ListState& list) {
       ShowList(list);
     } else {
       ShowMessage("ディレクトリーを作成できません (ERR=" + NumberText(errorCode) + ") ....",
-                  colourTable[4]);
+                  colourTable[kMessageColour]);
     }
   }
   // Only data files are listed here, whatever mask was typed.
@@ -163,7 +164,7 @@ void SaveBrowser() {
   ReadDataFiles(list, ListedDirectory());
   ShowList(list);
   ShowSaveKeyBar();
-  PrintAt(4, 19, dataExtension, colourTable[2]);
+  PrintAt(4, 19, dataExtension, colourTable[kCellColour]);
   bool inPathField = false;
   for (;;) {
     if (inPathField) {
@@ -173,7 +174,8 @@ void SaveBrowser() {
     }
     std::string key;
     pc98::Locate(4, 11);
-    name = EditLine(name, kNameWidth, key, 0, insertMode, colourTable[2], colourTable[0]);
+    name = EditLine(name, kNameWidth, key, 0, insertMode, colourTable[kCellColour],
+                    colourTable[kTitleColour]);
     if (key == "\r") {
       if (Save(list, name)) break;
     } else if (key == "\x1b" || IsFunctionKey(key, 1)) {
@@ -204,7 +206,7 @@ void SaveBrowser() {
     }
   }
   r.fileMask = keptMask;
-  if (r.screenContent == 2) r.requestCode = 2;
+  if (r.screenContent == kGridEdited) r.requestCode = kEditRequest;
 }
 
 }  // namespace zemo

@@ -6,6 +6,7 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
@@ -33,7 +34,8 @@ struct Caption {
 
 void ShowKeyBar(const std::vector<Caption>& captions) {
   PrintAt(25, 1, std::string(80, ' '), 0);
-  for (const Caption& c : captions) PrintAt(25, c.column, c.text, colourTable[5] + pc98::kReverse);
+  for (const Caption& c : captions)
+    PrintAt(25, c.column, c.text, colourTable[kKeyLineColour] + pc98::kReverse);
 }
 
 // The path field's text: drive and directory, then the mask (or the given mask).
@@ -77,7 +79,7 @@ bool IsYes(const std::string& answer) {
 
 bool Confirmed(std::string_view prompt) {
   std::string answer;
-  AskKey(prompt, answer, colourTable[4]);
+  AskKey(prompt, answer, colourTable[kMessageColour]);
   return IsYes(answer);
 }
 
@@ -108,7 +110,7 @@ void ShowSaveKeyBar() {
 }
 
 void ShowPathField(std::string_view mask) {
-  PrintAt(3, 11, FitText(PathFieldText(mask), kPathWidth), colourTable[2]);
+  PrintAt(3, 11, FitText(PathFieldText(mask), kPathWidth), colourTable[kCellColour]);
 }
 
 void DrawBrowserScreen(int titleCode) {
@@ -117,10 +119,10 @@ void DrawBrowserScreen(int titleCode) {
   pc98::SetScrollWindow(1, 25);
   pc98::ClearScreen();
   pc98::ClearGraphics();
-  DrawTitleBar(titleCode, "", colourTable[0], colourTable[0]);
-  PrintAt(3, 1, "    ﾊﾟ ｽ [" + std::string(kPathWidth, ' ') + "]  ", colourTable[1]);
+  DrawTitleBar(titleCode, "", colourTable[kTitleColour], colourTable[kTitleColour]);
+  PrintAt(3, 1, "    ﾊﾟ ｽ [" + std::string(kPathWidth, ' ') + "]  ", colourTable[kNameColour]);
   ShowPathField(conditionRecord.fileMask);
-  PrintAt(4, 1, "    ﾌｧｲﾙ [" + std::string(30, ' ') + "]", colourTable[1]);
+  PrintAt(4, 1, "    ﾌｧｲﾙ [" + std::string(30, ' ') + "]", colourTable[kNameColour]);
   pc98::Box(12, 24, 625, 360, kFrameEntry);
   pc98::Line(12, 72, 625, 72, kFrameEntry);
   pc98::BoxFill(626, 29, 630, 365, kFrameEntry);
@@ -135,28 +137,28 @@ void EditPath(ListState& list, std::string* typedDirectory) {
   for (;;) {
     std::string key;
     pc98::Locate(3, 11);
-    const std::string text =
-        UpperCase(EditLine(old, kPathWidth, key, 0, insertMode, colourTable[2], colourTable[0]));
+    const std::string text = UpperCase(EditLine(
+        old, kPathWidth, key, 0, insertMode, colourTable[kCellColour], colourTable[kTitleColour]));
     const SplitPath typed = Split(text);
     if (typedDirectory) *typedDirectory = typed.drive + typed.directory;
     if (key == "\r" || IsSpecialKey(key, pc98::kDown)) {
       if (text == old) return;
       if (typed.directory.size() > static_cast<size_t>(kDataPathWidth)) {
-        ShowMessage("パス名が不適切です ....", colourTable[4]);
+        ShowMessage("パス名が不適切です ....", colourTable[kMessageColour]);
         continue;
       }
       conditionRecord.dataDrive = typed.drive;
       conditionRecord.dataPath = typed.directory;
       conditionRecord.fileMask = typed.mask;
       PrintAt(3, 11, FitText(typed.drive + typed.directory + typed.mask, kPathWidth),
-              colourTable[2]);
+              colourTable[kCellColour]);
       ReadDirectory(list.fileCount, list.dirCount, conditionRecord.fileMask, previous);
       list.firstVisibleColumn = 0;
       DrawFileList(list.firstVisibleColumn, list.fileCount, list.dirCount, list.columns);
       return;
     }
     if (key == "\x1b") {
-      PrintAt(3, 11, FitText(old, kPathWidth), colourTable[2]);
+      PrintAt(3, 11, FitText(old, kPathWidth), colourTable[kCellColour]);
       if (list.fileCount == 0) dialogCancelled = -1;
       return;
     }

@@ -15,6 +15,8 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
@@ -260,7 +262,7 @@ void CloseQuietly(int file) {
 void ShowCutCells(int count) {
   if (count == 0) return;
   ShowMessage("セルの値を5文字に切り詰めました (" + std::to_string(count) + "個)  .....",
-              colourTable[4]);
+              colourTable[kMessageColour]);
 }
 
 // ---- Writing
@@ -393,20 +395,20 @@ void LoadDataFile(std::string& path, int& firstVisibleColumn, int& fileCount, in
   }
 
   std::string status = kLoadingStatus;
-  ShowStatus(status, colourTable[3]);
+  ShowStatus(status, colourTable[kStatusColour]);
   LoadedData d;
   try {
     d = ReadDataItems(file);
   } catch (const MalformedFile&) {
     CloseQuietly(file);
-    ShowMessage(kMalformedMessage, colourTable[4]);
+    ShowMessage(kMalformedMessage, colourTable[kMessageColour]);
     errorFlag = -1;
     return;
   }
   CloseQuietly(file);
   DeriveAndFixUp(d);
   d.record.unsavedChanges = static_cast<int16_t>(converted ? -1 : 0);
-  d.record.screenContent = 6;
+  d.record.screenContent = kDataLoaded;
   d.record.dataName = PaddedName(name);
   WriteRows(d.rows);
   TakeLoadedData(d);
@@ -426,7 +428,7 @@ std::string DataFileText(const std::vector<std::string>& rows) {
 
 void SaveDataFile() {
   std::string status = kSavingStatus;
-  ShowStatus(status, colourTable[3]);
+  ShowStatus(status, colourTable[kStatusColour]);
   const ConditionRecord& r = conditionRecord;
   const std::string text = DataFileText(ReadRowsFile(r.yPointCount));
   const std::string path =

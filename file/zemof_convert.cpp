@@ -14,7 +14,9 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_array.h"
 #include "common/gen_zemo_bytes.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_frame.h"
 #include "common/gen_zemo_panel.h"
@@ -279,8 +281,8 @@ FormStep EditNameField(std::string& name) {
   std::string key;
   pc98::Locate(kNameRow, kFieldColumn);
   name = UpperCase(EditLine(name, kNameWidth, key, conditionRecord.fepFlag, insertMode,
-                            colourTable[9], colourTable[0]));
-  PrintAt(kNameRow, kFieldColumn, FitText(name, kNameWidth), colourTable[9]);
+                            colourTable[kFieldColour], colourTable[kTitleColour]));
+  PrintAt(kNameRow, kFieldColumn, FitText(name, kNameWidth), colourTable[kFieldColour]);
   if (IsFunctionKey(key, 1)) return FormStep::kExecute;
   if (key == "\x1b") return FormStep::kCancel;
   if (key == "\r" || IsSpecialKey(key, pc98::kDown) || IsSpecialKey(key, pc98::kUp)) {
@@ -298,7 +300,7 @@ FormStep EditLayoutField(int& layout) {
   }
   if (key == "1" || key == "2" || key == "3") {
     layout = key[0] - '0';
-    PrintAt(kLayoutRow, kFieldColumn, key, colourTable[9]);
+    PrintAt(kLayoutRow, kFieldColumn, key, colourTable[kFieldColour]);
   } else {
     pc98::Beep();
   }
@@ -310,10 +312,10 @@ FormStep EditLayoutField(int& layout) {
 void ConversionDialog(std::string& name, int& layout) {
   dialogCancelled = 0;
   layout = gridLayout;
-  DrawPanel(kPanelRow, kPanelColumn, 10, kPanelWidth, ConversionPanelLines(), colourTable[8],
-            colourTable[10]);
-  PrintAt(kNameRow, kFieldColumn, FitText(name, kNameWidth), colourTable[9]);
-  PrintAt(kLayoutRow, kFieldColumn, std::to_string(layout), colourTable[9]);
+  DrawPanel(kPanelRow, kPanelColumn, 10, kPanelWidth, ConversionPanelLines(),
+            colourTable[kPanelColour], colourTable[kShadowColour]);
+  PrintAt(kNameRow, kFieldColumn, FitText(name, kNameWidth), colourTable[kFieldColour]);
+  PrintAt(kLayoutRow, kFieldColumn, std::to_string(layout), colourTable[kFieldColour]);
   const FormStep step = RunFormFields(
       2, 0, [&](int field) { return field == 0 ? EditNameField(name) : EditLayoutField(layout); },
       [](int) { return true; }, [](FormStep, int&) { return true; });
@@ -403,7 +405,7 @@ enum class NameOutcome { kTaken, kRefused, kFailed };
 // The new name refused with a message (and the dialog run again), or the target opened.
 NameOutcome OpenTarget(Conversion& c, const std::string& typed) {
   if (!NameAllowed(typed)) {
-    ShowMessage(kBadNameMessage, colourTable[4]);
+    ShowMessage(kBadNameMessage, colourTable[kMessageColour]);
     return NameOutcome::kRefused;
   }
   const std::string dataPath = ListedDirectory() + TrimRight(typed) + dataExtension;
@@ -411,7 +413,7 @@ NameOutcome OpenTarget(Conversion& c, const std::string& typed) {
     const bool exists = FileExists(c, dataPath);
     if (c.code != 0) return NameOutcome::kFailed;
     if (exists) {
-      ShowMessage(kSameNameMessage, colourTable[4]);
+      ShowMessage(kSameNameMessage, colourTable[kMessageColour]);
       return NameOutcome::kRefused;
     }
   }
@@ -419,7 +421,7 @@ NameOutcome OpenTarget(Conversion& c, const std::string& typed) {
   Run(c, [&] { c.target = pc98::OpenFile(c.targetPath, pc98::FileMode::kOutput); });
   if (c.code == pc98::kBadFileName) {
     c.code = 0;
-    ShowMessage(kBadNameMessage, colourTable[4]);
+    ShowMessage(kBadNameMessage, colourTable[kMessageColour]);
     return NameOutcome::kRefused;
   }
   return c.code == 0 ? NameOutcome::kTaken : NameOutcome::kFailed;
@@ -456,7 +458,7 @@ void ConvertTriples(Conversion& c) {
 
 void BuildWorkFile(Conversion& c, int layout) {
   std::string status = "変 換 中";
-  ShowStatus(status, colourTable[3]);
+  ShowStatus(status, colourTable[kStatusColour]);
   Run(c, [&] {
     c.workFile = pc98::OpenFile(InTemp(normalisedTextFile), pc98::FileMode::kOutput);
     c.matrixFile = pc98::OpenFile(InTemp(tripleMatrixFile), pc98::FileMode::kBinary);
@@ -510,7 +512,7 @@ void CloseFiles(Conversion& c, bool failed) {
 // The new file at the end of both orders of the list, its size, date and title from the disk.
 void AddToList(const std::string& fileName, int& fileCount) {
   if (fileCount >= kMaxListedFiles) {
-    ShowMessage(kNotListedMessage, colourTable[4]);
+    ShowMessage(kNotListedMessage, colourTable[kMessageColour]);
     return;
   }
   const int n = ++fileCount;
@@ -578,7 +580,7 @@ void ConvertTextFile(int mode, std::string& name, int& firstVisibleColumn, int& 
   CloseFiles(c, failed);
   const std::string padded = PaddedName(FitText(newName, kNameWidth) + dataExtension);
   if (failed) {
-    ShowMessage(ConversionErrorMessage(c.code), colourTable[4]);
+    ShowMessage(ConversionErrorMessage(c.code), colourTable[kMessageColour]);
   } else if (!cancelled && c.loadMode) {
     name = padded;
   } else if (!cancelled) {

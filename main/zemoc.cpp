@@ -7,8 +7,10 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_frame.h"
 #include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "main/zemoc2_palette.h"
@@ -44,7 +46,7 @@ void Recalculate(Heading& heading, const std::function<void()>& recalc) {
 void SetLetter(const DialogPanel& panel, Heading& heading, const std::string& letter,
                const std::function<void()>& recalc) {
   const int row = panel.Row(kConversionField);
-  PrintAt(row, panel.fieldColumn, letter, colourTable[9]);
+  PrintAt(row, panel.fieldColumn, letter, colourTable[kFieldColour]);
   if (letter == heading.letter) return;
   heading.letter = letter;
   ShowReferenceLine(panel, heading);
@@ -58,16 +60,10 @@ void SetLetter(const DialogPanel& panel, Heading& heading, const std::string& le
   // D and P recalculate when the reference field is left.
   if (letter == "P" && heading.reference == 0) heading.reference = conditionRecord.enteredMax;
   PrintAt(panel.Row(kReferenceField), panel.fieldColumn, FormatReal(heading.reference, 8),
-          colourTable[9]);
+          colourTable[kFieldColour]);
 }
 
 }  // namespace
-
-void PrintAt(int row, int column, std::string_view text, int colour) {
-  pc98::Locate(row, column);
-  pc98::SetColour(colour);
-  pc98::Print(text);
-}
 
 void ClearTextRow(int row) {
   PrintAt(row, 1, std::string(80, ' '), 0);
@@ -84,8 +80,8 @@ int ConversionCode(std::string_view letter) {
 void OpenDialogPanel(const DialogPanel& panel) {
   dialogCancelled = 0;
   pc98::CopyPage(0, 1);
-  DrawPanel(panel.top, panel.left, panel.LineCount(), panel.width, panel.lines, colourTable[8],
-            colourTable[10]);
+  DrawPanel(panel.top, panel.left, panel.LineCount(), panel.width, panel.lines,
+            colourTable[kPanelColour], colourTable[kShadowColour]);
 }
 
 Heading LoadHeading() {
@@ -107,7 +103,7 @@ void ShowHeadingStatistics(const Heading& heading) {
 void ShowReferenceLine(const DialogPanel& panel, const Heading& heading) {
   const std::string line =
       heading.letter == "V" ? BlankPanelLine(panel.width) : panel.lines.at(kReferenceField);
-  PrintAt(panel.Row(kReferenceField), panel.left, line, colourTable[9]);
+  PrintAt(panel.Row(kReferenceField), panel.left, line, colourTable[kFieldColour]);
 }
 
 FormStep EditConversionField(const DialogPanel& panel, Heading& heading,
@@ -169,7 +165,7 @@ FormStep EditLetterField(const DialogPanel& panel, int field, std::string_view l
   const std::string key = ReadFieldKey(row, panel.fieldColumn);
   if (key.size() == 1 && letters.find(key) != std::string_view::npos) {
     value = key;
-    PrintAt(row, panel.fieldColumn, key, colourTable[9]);
+    PrintAt(row, panel.fieldColumn, key, colourTable[kFieldColour]);
     return FormStep::kStay;
   }
   const FormStep step = StepOfKey(key, true);
@@ -182,11 +178,11 @@ FormStep EditLetterField(const DialogPanel& panel, int field, std::string_view l
 
 bool EditIntegerField(int& value, int width, int row, int column, std::string& key) {
   pc98::Locate(row, column);
-  const std::string text =
-      EditLine(FormatInt(value, width), width, key, 0, insertMode, colourTable[9], colourTable[0]);
+  const std::string text = EditLine(FormatInt(value, width), width, key, 0, insertMode,
+                                    colourTable[kFieldColour], colourTable[kTitleColour]);
   const auto typed = ToInteger(TextValue(text));
   if (typed) value = *typed;
-  PrintAt(row, column, FormatInt(value, width), colourTable[9]);
+  PrintAt(row, column, FormatInt(value, width), colourTable[kFieldColour]);
   return typed.has_value();
 }
 
@@ -249,7 +245,7 @@ MapLevels OpenMapLevels() {
 
 void ShowMapLevels(const DialogPanel& panel, const Heading& heading, const MapLevels& levels) {
   const int column = panel.fieldColumn;
-  const int c9 = colourTable[9];
+  const int c9 = colourTable[kFieldColour];
   PrintAt(panel.Row(kConversionField), column, heading.letter, c9);
   PrintAt(panel.Row(kReferenceField), column, WrittenNumber(heading.reference), c9);
   PrintAt(panel.Row(kMapScaleField), column, WrittenNumber(levels.scale), c9);
@@ -260,9 +256,9 @@ void ShowMapLevels(const DialogPanel& panel, const Heading& heading, const MapLe
 
 void ShowStartAndInterval(const DialogPanel& panel, const MapLevels& levels) {
   PrintAt(panel.Row(kMapStartField), panel.fieldColumn, FormatReal(levels.start, 8),
-          colourTable[9]);
+          colourTable[kFieldColour]);
   PrintAt(panel.Row(kMapIntervalField), panel.fieldColumn, FormatReal(levels.interval, 8),
-          colourTable[9]);
+          colourTable[kFieldColour]);
 }
 
 FormStep EditMapLevelField(const DialogPanel& panel, Heading& heading, MapLevels& levels, int field,
@@ -304,7 +300,7 @@ void LeaveDialog(FormStep end, int drawingCode) {
     return;
   }
   dialogCancelled = -1;
-  r.requestCode = static_cast<int16_t>(r.screenContent == 2 ? 2 : MainMenu());
+  r.requestCode = static_cast<int16_t>(r.screenContent == kGridEdited ? 2 : MainMenu());
 }
 
 }  // namespace zemo

@@ -14,6 +14,7 @@
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
+#include "main/zemoc2_palette.h"
 #include "platform/graphics.h"
 #include "platform/program.h"
 
@@ -21,14 +22,7 @@ namespace zemo {
 
 namespace {
 
-constexpr int kPlainEntry = 9;
-constexpr int kBoundaryEntry = 15;
-constexpr int kLitEntry = 4;     // relief: the lit side
-constexpr int kShadedEntry = 8;  // relief: the shaded side
-constexpr int kLegendFrameEntry = 14;
 constexpr int kLegendBoxWidth = 24;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 
 // A level index from a level value; far beyond 16 bits it is clamped, never wrapped.
 int LevelIndex(float v, float start, float interval) {
@@ -628,10 +622,10 @@ LineRenderer MakeRenderer(ContourLineMode mode) {
   r.thick = r.relief && cr.contourStyle == "F";
   r.levelColours = mode >= 2 && mode <= 7;
   if (mode == kContourPlain) {
-    r.pair[0] = r.pair[1] = kPlainEntry;
+    r.pair[0] = r.pair[1] = kPlainLineEntry;
   } else if (r.relief) {
-    r.pair[0] = kLitEntry;
-    r.pair[1] = kShadedEntry;
+    r.pair[0] = kReliefLitEntry;
+    r.pair[1] = kReliefShadedEntry;
   } else {
     r.pair[0] = r.pair[1] = kBoundaryEntry;
   }
@@ -678,8 +672,8 @@ void CollectLevels(LineRenderer& r, int nx, int ny) {
 
 void SetReliefPalette() {
   const bool mono = conditionRecord.monochrome != 0;
-  pc98::SetPalette(kLitEntry, mono ? 0x000 : 0xFFF);
-  pc98::SetPalette(kShadedEntry, mono ? 0xFFF : 0x000);
+  pc98::SetPalette(kReliefLitEntry, mono ? 0x000 : 0xFFF);
+  pc98::SetPalette(kReliefShadedEntry, mono ? 0xFFF : 0x000);
 }
 
 }  // namespace
@@ -717,8 +711,8 @@ void DrawContourLines(ContourLineMode mode, int x0, int y0) {
   pc98::Window(0, 0, w, h);
   // A plot wholly on the screen has its window mapped dot for dot onto the viewport: its dots
   // are rounded here and set directly, sparing the platform mapping every one of them.
-  r.dotForDot =
-      x0 >= 0 && y0 >= 0 && w >= 0 && h >= 0 && x0 + w < kScreenWidth && y0 + h < kScreenHeight;
+  r.dotForDot = x0 >= 0 && y0 >= 0 && w >= 0 && h >= 0 && x0 + w < pc98::kScreenWidth &&
+                y0 + h < pc98::kScreenHeight;
   r.x0 = x0;
   r.y0 = y0;
   r.clipped = !r.dotForDot && w > 0 && h > 0;
@@ -777,7 +771,7 @@ void DrawLegendLines(int /*legendKind*/, int x, int y, int availableHeight, int&
     }
   }
   pc98::Box(x - 1, g.bottom + 1, x + kLegendBoxWidth + 1, g.bottom - n * g.boxHeight - 1,
-            kLegendFrameEntry);
+            kFrameEntry);
 }
 
 }  // namespace zemo

@@ -4,6 +4,7 @@
 
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
@@ -99,7 +100,7 @@ void ApplyValueConversion() {
   pc98::ClearWindow();
   pc98::SetCursorVisible(false);
   std::string status = "計  算  中";
-  ShowStatus(status, colourTable[3]);
+  ShowStatus(status, colourTable[kStatusColour]);
 
   const ConversionMap m = ConversionFactors(r.appliedValueConversion, r.appliedReferenceValue,
                                             r.valueConversion, r.referenceValue);
@@ -138,7 +139,7 @@ void ShowValueStatistics(std::string_view conversionLetter, float& mean, float& 
   mean = k * conditionRecord.enteredMean + c;
 
   ClearRow(24, 0);
-  ClearRow(row, colourTable[11]);
+  ClearRow(row, colourTable[kStatisticsColour]);
   pc98::Locate(row, 1);
   pc98::Print(label);
   pc98::Locate(row, 23);

@@ -7,6 +7,7 @@
 #include "common/gen2_edit.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_record.h"
 #include "main/zemom.h"
 #include "platform/keyboard.h"
@@ -65,7 +66,8 @@ bool EditNumberField(float& value, int width, int row, int column, std::string& 
                      const ColourTable& colours, int fepOn) {
   const std::string text = FormatReal(value, width);
   pc98::Locate(row, column);
-  const std::string edited = EditLine(text, width, key, fepOn, insertMode, colours[9], colours[0]);
+  const std::string edited =
+      EditLine(text, width, key, fepOn, insertMode, colours[kFieldColour], colours[kTitleColour]);
   bool valid = true;
   // Only a changed text is read back: the field may show a value cut to its width.
   if (Trim(edited) != Trim(text)) {
@@ -74,7 +76,7 @@ bool EditNumberField(float& value, int width, int row, int column, std::string& 
     if (valid) value = static_cast<float>(typed);
   }
   pc98::Locate(row, column);
-  pc98::SetColour(colours[9]);
+  pc98::SetColour(colours[kFieldColour]);
   pc98::Print(FormatReal(value, width));
   return valid;
 }

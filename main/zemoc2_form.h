@@ -27,9 +27,9 @@ FormStep RunFormFields(int fieldCount, int first, const std::function<FormStep(i
 
 // Edits a number field of width columns at (row, column) with the shared insertMode: the text is
 // the value's number text without the leading blank, the value that of the edited text, shown
-// again as FormatReal(value, width) in colours[9]. A text left as it was keeps the value exactly.
-// False, with the value unchanged, for a number beyond the range of a 4-byte real; every other
-// rule belongs to the dialog. key receives the exit key. fepOn switches the front end on.
+// again as FormatReal(value, width) in colours[kFieldColour]. A text left as it was keeps the value
+// exactly. False, with the value unchanged, for a number beyond the range of a 4-byte real; every
+// other rule belongs to the dialog. key receives the exit key. fepOn switches the front end on.
 bool EditNumberField(float& value, int width, int row, int column, std::string& key,
                      const ColourTable& colours, int fepOn = 0);
 

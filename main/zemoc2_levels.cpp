@@ -13,6 +13,7 @@
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
 #include "common/gen_zemo_array.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
@@ -182,7 +183,7 @@ void ShowRecommendedLevels(int row, int column, float maximum, float minimum, in
   int digits = StartDigits(maximum, minimum, range);
   RoundSignificant(minimum + recInterval, digits, recStart);
 
-  pc98::SetColour(colours[8]);
+  pc98::SetColour(colours[kPanelColour]);
   pc98::Locate(row, column);
   pc98::Print(PrintedNumber(recStart) + "   ");
   pc98::Locate(row + 1, column);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "platform/graphics.h"
@@ -47,7 +48,7 @@ void SetEntries(const PaletteEntry (&entries)[N]) {
 // Division colours and boundary colour of a colour map or a solid surface.
 void ApplyPictureColours(std::string_view colours, char boundary) {
   ApplyColourList(colours);
-  pc98::SetPalette(15, PaletteValue(boundary));
+  pc98::SetPalette(kBoundaryEntry, PaletteValue(boundary));
 }
 
 }  // namespace
@@ -72,23 +73,23 @@ void ApplyScreenPalette() {
   const ConditionRecord& picture = drawnConditions ? *drawnConditions : conditionRecord;
   SetEntries(kFixedEntries);
   switch (conditionRecord.screenContent) {
-    case 3:
+    case kContourMapShown:
       if (conditionRecord.monochrome != 0) {
         SetEntries(kContourMonochromeEntries);
       } else {
         SetEntries(kContourEntries);
       }
       break;
-    case 8:
+    case kStereogramShown:
       break;
-    case 4:
+    case kColourMapShown:
       ApplyPictureColours(picture.mapColours, picture.mapBoundaryColour.bytes[0]);
       break;
-    case 5:
+    case kSolidViewShown:
       ApplyPictureColours(picture.solidColours, picture.solidBoundaryColour.bytes[0]);
       break;
     default:
-      pc98::SetPalette(15, 0x000);
+      pc98::SetPalette(kBoundaryEntry, 0x000);
       break;
   }
 }

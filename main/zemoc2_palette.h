@@ -34,6 +34,16 @@ void ApplyColourList(std::string_view colours);
 // the picture's colours are those of conditionRecord.
 extern std::optional<ConditionRecord> drawnConditions;
 
+// The palette entries the pictures draw in: division colour n is entry n (1 to 7); the others
+// keep their roles in every picture.
+inline constexpr int kBackgroundEntry = 0;
+inline constexpr int kReliefLitEntry = 4;     // the lit side of relief contour lines
+inline constexpr int kBevelEntry = 6;         // the bevel of the relief map's frame
+inline constexpr int kReliefShadedEntry = 8;  // the shaded side of relief contour lines
+inline constexpr int kPlainLineEntry = 9;     // plain contour lines and the plain map's box
+inline constexpr int kFrameEntry = 14;        // frames and ticks of the plot and the legends
+inline constexpr int kBoundaryEntry = 15;     // boundary lines, the plot box, the legend boxes
+
 // Sets the palette of the picture that screenContent names: the fixed entries of every picture
 // and the picture's own.
 void ApplyScreenPalette();

@@ -6,8 +6,10 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_frame.h"
 #include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoc.h"
 #include "main/zemoc2.h"
@@ -104,24 +106,25 @@ ColourMapForm LoadColourMapForm(const MapLevels& levels) {
 
 void ShowColourMapForm(ColourMapForm& f) {
   const DialogPanel& p = f.panel;
-  PrintAt(p.Row(kMapScaleField), kValueColumn, PrintedNumber(f.levels.maxScale), colourTable[8]);
+  PrintAt(p.Row(kMapScaleField), kValueColumn, PrintedNumber(f.levels.maxScale),
+          colourTable[kPanelColour]);
   ShowRecommendations(f);
   ShowMapLevels(p, f.heading, f.levels);
-  const int c9 = colourTable[9];
+  const int c9 = colourTable[kFieldColour];
   PrintAt(p.Row(kColoursField), p.fieldColumn, f.colours, c9);
   PrintAt(p.Row(kCountField), p.fieldColumn, WrittenNumber(f.count), c9);
   PrintAt(p.Row(kBoundaryField), p.fieldColumn, f.boundary, c9);
   PrintAt(p.Row(kCountField), kListColumn, DivisionCountList(ColourCountOf(f.colours)),
-          colourTable[8]);
+          colourTable[kPanelColour]);
 }
 
 FormStep EditColours(ColourMapForm& f) {
   const int row = f.panel.Row(kColoursField);
   std::string key;
   pc98::Locate(row, f.panel.fieldColumn);
-  const std::string edited =
-      TrimLeft(EditLine(f.colours, 7, key, 0, insertMode, colourTable[9], colourTable[0]));
-  PrintAt(row, f.panel.fieldColumn, FitText(edited, 7), colourTable[9]);
+  const std::string edited = TrimLeft(EditLine(
+      f.colours, 7, key, 0, insertMode, colourTable[kFieldColour], colourTable[kTitleColour]));
+  PrintAt(row, f.panel.fieldColumn, FitText(edited, 7), colourTable[kFieldColour]);
   f.colours = TrimRight(edited);
   const int n = ColourCountOf(f.colours);
   if (n < 2) {
@@ -129,10 +132,11 @@ FormStep EditColours(ColourMapForm& f) {
     return FormStep::kStay;
   }
   const std::string_view list = DivisionCountList(n);
-  PrintAt(f.panel.Row(kCountField), kListColumn, list, colourTable[8]);
+  PrintAt(f.panel.Row(kCountField), kListColumn, list, colourTable[kPanelColour]);
   if (!DivisionCountAllowed(f.count, list)) {
     f.count = ReplacementCount(list);
-    PrintAt(f.panel.Row(kCountField), f.panel.fieldColumn, list.substr(7, 2), colourTable[9]);
+    PrintAt(f.panel.Row(kCountField), f.panel.fieldColumn, list.substr(7, 2),
+            colourTable[kFieldColour]);
     ShowRecommendations(f);
   }
   return StepOfKey(key, true);

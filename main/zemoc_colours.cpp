@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "common/gen2_edit.h"
+#include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_frame.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
@@ -83,12 +85,13 @@ std::vector<std::string> PanelLines(const ColourChange& c) {
 
 void OpenPanel(const ColourChange& c) {
   pc98::CopyPage(0, 1);
-  DrawPanel(kTop, kLeft, 7, kWidth, PanelLines(c), colourTable[8], colourTable[10]);
+  DrawPanel(kTop, kLeft, 7, kWidth, PanelLines(c), colourTable[kPanelColour],
+            colourTable[kShadowColour]);
   ClearTextRow(25);
-  PrintAt(kColoursRow, kCountColumn, PrintedNumber(c.n), colourTable[8]);
-  PrintAt(kColoursRow, kFieldColumn, c.colours, colourTable[9]);
+  PrintAt(kColoursRow, kCountColumn, PrintedNumber(c.n), colourTable[kPanelColour]);
+  PrintAt(kColoursRow, kFieldColumn, c.colours, colourTable[kFieldColour]);
   if (c.boundaryField)
-    PrintAt(kBoundaryRow, kFieldColumn, std::string(1, c.boundary), colourTable[9]);
+    PrintAt(kBoundaryRow, kFieldColumn, std::string(1, c.boundary), colourTable[kFieldColour]);
 }
 
 void ClosePanel() {
@@ -100,8 +103,8 @@ void ClosePanel() {
 FormStep EditColoursField(ColourChange& c) {
   std::string key;
   pc98::Locate(kColoursRow, kFieldColumn);
-  c.colours =
-      TrimLeft(EditLine(c.colours, c.n, key, 0, insertMode, colourTable[9], colourTable[0]));
+  c.colours = TrimLeft(EditLine(c.colours, c.n, key, 0, insertMode, colourTable[kFieldColour],
+                                colourTable[kTitleColour]));
   if (static_cast<int>(Trim(c.colours).size()) != c.n) {
     pc98::Beep();
     return FormStep::kStay;
@@ -135,7 +138,7 @@ FormStep EditBoundaryField(ColourChange& c) {
   }
   if (IsColourCode(key) || (key == "-" && c.colourMap)) {
     c.boundary = key[0];
-    PrintAt(kBoundaryRow, kFieldColumn, key, colourTable[9]);
+    PrintAt(kBoundaryRow, kFieldColumn, key, colourTable[kFieldColour]);
     // A colour map's boundary lines keep their colour until they are taken away at the end.
     if (key != "-") pc98::SetPalette(kBoundaryEntry, PaletteValue(c.boundary));
     return FormStep::kStay;
@@ -194,12 +197,12 @@ bool PictureMatchesConditions() {
                           r.referenceValue == d.referenceValue &&
                           r.appliedValueConversion == d.appliedValueConversion &&
                           r.appliedReferenceValue == d.appliedReferenceValue;
-  if (r.screenContent == 4) {
+  if (r.screenContent == kColourMapShown) {
     return sameValues && r.mapScale == d.mapScale && r.mapStartValue == d.mapStartValue &&
            r.mapInterval == d.mapInterval && r.mapDivisionCount == d.mapDivisionCount &&
            r.mapColours == d.mapColours && r.mapBoundaryColour == d.mapBoundaryColour;
   }
-  if (r.screenContent == 5) {
+  if (r.screenContent == kSolidViewShown) {
     return sameValues && r.solidScale == d.solidScale && r.solidHeightScale == d.solidHeightScale &&
            r.solidBaseLevel == d.solidBaseLevel &&
            r.solidHorizontalAngle == d.solidHorizontalAngle &&

@@ -6,8 +6,10 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_frame.h"
 #include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoc.h"
 #include "main/zemoc2.h"
@@ -63,9 +65,10 @@ void Recalculate(ContourForm& f) {
 
 void ShowContourForm(const ContourForm& f) {
   const DialogPanel& p = f.panel;
-  PrintAt(p.Row(kMapScaleField), kMaxScaleColumn, NumberText(f.levels.maxScale), colourTable[8]);
+  PrintAt(p.Row(kMapScaleField), kMaxScaleColumn, NumberText(f.levels.maxScale),
+          colourTable[kPanelColour]);
   ShowMapLevels(p, f.heading, f.levels);
-  PrintAt(p.Row(kStyleField), p.fieldColumn, f.style, colourTable[9]);
+  PrintAt(p.Row(kStyleField), p.fieldColumn, f.style, colourTable[kFieldColour]);
 }
 
 FormStep EditContourField(ContourForm& f, int field) {
@@ -156,7 +159,7 @@ void EditRdsConditions() {
   OpenDialogPanel(panel);
   for (int field = 1; field <= kRdsFieldCount; ++field) {
     PrintAt(panel.Row(field), panel.fieldColumn,
-            FormatInt(values[field - 1], kRdsFields[field - 1].width), colourTable[8]);
+            FormatInt(values[field - 1], kRdsFields[field - 1].width), colourTable[kPanelColour]);
   }
 
   const FormStep end = RunFormFields(

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/gen2_line.h"
 #include "common/gen_zemo_record.h"
 #include "main/zemoc2_form.h"
 
@@ -40,7 +41,6 @@ struct Heading {
   float recalcReference;
 };
 
-void PrintAt(int row, int column, std::string_view text, int colour);
 void ClearTextRow(int row);
 
 // The letter of a ValueConversion code and back.

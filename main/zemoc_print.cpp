@@ -10,8 +10,10 @@
 #include "common/gen2_edit.h"
 #include "common/gen2_line.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_frame.h"
 #include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoc2_form.h"
 #include "main/zemoi.h"
@@ -61,12 +63,6 @@ int RowOf(int field) {
   return kTopRow + 1 + field;
 }
 
-void PrintAt(int row, int column, std::string_view text, int colour) {
-  pc98::Locate(row, column);
-  pc98::SetColour(colour);
-  pc98::Print(text);
-}
-
 std::string_view SizeHint(char printer) {
   switch (printer) {
     case '2':
@@ -111,11 +107,12 @@ std::vector<std::string> PanelLines() {
 }
 
 void ShowHint(char printer) {
-  PrintAt(RowOf(kSizeField), kHintColumn, FitText(SizeHint(printer), kHintWidth), colourTable[9]);
+  PrintAt(RowOf(kSizeField), kHintColumn, FitText(SizeHint(printer), kHintWidth),
+          colourTable[kFieldColour]);
 }
 
 void ShowSelection(int field, char selection) {
-  PrintAt(RowOf(field), kFieldColumn, std::string(1, selection), colourTable[9]);
+  PrintAt(RowOf(field), kFieldColumn, std::string(1, selection), colourTable[kFieldColour]);
 }
 
 PrintForm FormOfRecord() {
@@ -135,13 +132,13 @@ void ShowForm(const PrintForm& form) {
   ShowSelection(kPrinterField, form.printer);
   PrintAt(RowOf(kDataNameField), kFieldColumn,
           FitText(RecordFieldText(conditionRecord.dataName.Text().substr(0, 8)), 8),
-          colourTable[9]);
+          colourTable[kFieldColour]);
   for (int field = kFileNameField; field <= kCommentFlagField; ++field) {
     ShowSelection(field, form.flags[field - kFileNameField]);
   }
   for (int k = 0; k < 3; ++k) {
     PrintAt(RowOf(kCommentField1 + k), kFieldColumn, FitText(form.comments[k], kCommentWidth),
-            colourTable[9]);
+            colourTable[kFieldColour]);
   }
   ShowHint(form.printer);
 }
@@ -190,7 +187,7 @@ FormStep EditFlag(PrintForm& form, int field) {
 
 FormStep EditDataName() {
   std::string key;
-  AskFileName(kFieldColumn, RowOf(kDataNameField), colourTable[9], key);
+  AskFileName(kFieldColumn, RowOf(kDataNameField), colourTable[kFieldColour], key);
   return StepOfKey(key, true);
 }
 
@@ -198,7 +195,7 @@ FormStep EditComment(PrintForm& form, int k) {
   std::string key;
   pc98::Locate(RowOf(kCommentField1 + k), kFieldColumn);
   form.comments[k] = EditLine(FitText(form.comments[k], kCommentWidth), kCommentWidth, key, 0,
-                              insertMode, colourTable[9], colourTable[0]);
+                              insertMode, colourTable[kFieldColour], colourTable[kTitleColour]);
   return StepOfKey(key, true);
 }
 
@@ -267,8 +264,8 @@ void EditPrintConditions() {
 
   PrintForm form = FormOfRecord();
   pc98::CopyPage(0, 1);
-  DrawPanel(kTopRow, kLeftColumn, kPanelLines, kPanelWidth, PanelLines(), colourTable[8],
-            colourTable[10]);
+  DrawPanel(kTopRow, kLeftColumn, kPanelLines, kPanelWidth, PanelLines(), colourTable[kPanelColour],
+            colourTable[kShadowColour]);
   ShowForm(form);
 
   const FormStep end = RunFormFields(

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "common/gen2_edit.h"
+#include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_frame.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoc.h"
 #include "main/zemoc2.h"
@@ -124,7 +127,7 @@ std::string_view CountListOf(const SolidForm& f) {
 }
 
 void PrintField(const SolidForm& f, int field, std::string_view text) {
-  PrintAt(f.panel.Row(field), f.panel.fieldColumn, text, colourTable[9]);
+  PrintAt(f.panel.Row(field), f.panel.fieldColumn, text, colourTable[kFieldColour]);
 }
 
 float Low(const Heading& h) {
@@ -142,11 +145,12 @@ void ShowRecommendations(SolidForm& f) {
 void DrawSolidLowerPart(SolidForm& f) {
   const std::vector<std::string> lines = LowerPart(f.style);
   for (int k = 0; k < static_cast<int>(lines.size()); ++k) {
-    PrintAt(f.panel.Row(kLowerPartFirst + k), f.panel.left, lines[k], colourTable[8]);
+    PrintAt(f.panel.Row(kLowerPartFirst + k), f.panel.left, lines[k], colourTable[kPanelColour]);
   }
   if (f.style != "S") {
-    PrintAt(f.panel.Row(kDensityField), f.panel.fieldColumn, f.density, colourTable[8]);
-    PrintAt(f.panel.Row(kHiddenLineField), f.panel.fieldColumn, f.hiddenLine, colourTable[8]);
+    PrintAt(f.panel.Row(kDensityField), f.panel.fieldColumn, f.density, colourTable[kPanelColour]);
+    PrintAt(f.panel.Row(kHiddenLineField), f.panel.fieldColumn, f.hiddenLine,
+            colourTable[kPanelColour]);
     return;
   }
   ShowRecommendations(f);
@@ -154,7 +158,7 @@ void DrawSolidLowerPart(SolidForm& f) {
   PrintField(f, kIntervalField, FormatReal(f.interval, 8));
   PrintField(f, kColoursField, f.colours);
   PrintField(f, kCountField, FormatInt(f.count, 2));
-  PrintAt(f.panel.Row(kCountField), kListColumn, CountListOf(f), colourTable[8]);
+  PrintAt(f.panel.Row(kCountField), kListColumn, CountListOf(f), colourTable[kPanelColour]);
   PrintField(f, kBoundaryField, f.boundary);
 }
 
@@ -163,7 +167,7 @@ void RecalcHeightAndLevel(SolidForm& f) {
   const float high = High(f.heading);
   const float b = RoundSignificant(low, 3);
   f.base = b;
-  PrintAt(f.panel.Row(kBaseField), kValueColumn, FormatReal(b, 8), colourTable[8]);
+  PrintAt(f.panel.Row(kBaseField), kValueColumn, FormatReal(b, 8), colourTable[kPanelColour]);
   if (low > 0 && high / low > 2) f.base = 0;
   PrintField(f, kBaseField, FormatReal(f.base, 8));
   const ConditionRecord& r = conditionRecord;
@@ -181,7 +185,8 @@ void RecalcHeightAndLevel(SolidForm& f) {
 void RecalcSolidMaxScale(SolidForm& f) {
   CalcSolidMaxScale(f.heading.letter, f.heading.reference, f.maxScale, f.height, f.horizontal,
                     f.elevation, f.base, f.dimension);
-  PrintAt(f.panel.Row(kScaleField), kValueColumn, FormatReal(f.maxScale, 8), colourTable[8]);
+  PrintAt(f.panel.Row(kScaleField), kValueColumn, FormatReal(f.maxScale, 8),
+          colourTable[kPanelColour]);
   if (f.scale > f.maxScale) {
     f.scale = f.maxScale;
     PrintField(f, kScaleField, FormatReal(f.scale, 8));
@@ -236,9 +241,9 @@ SolidForm OpenSolidForm() {
 
 void ShowSolidForm(SolidForm& f) {
   const DialogPanel& p = f.panel;
-  PrintAt(p.Row(kScaleField), kValueColumn, WrittenNumber(f.maxScale), colourTable[8]);
+  PrintAt(p.Row(kScaleField), kValueColumn, WrittenNumber(f.maxScale), colourTable[kPanelColour]);
   PrintAt(p.Row(kBaseField), kValueColumn, PrintedNumber(RoundSignificant(Low(f.heading), 3)),
-          colourTable[8]);
+          colourTable[kPanelColour]);
   PrintField(f, kConversionField, f.heading.letter);
   PrintField(f, kReferenceField, WrittenNumber(f.heading.reference));
   PrintField(f, kScaleField, WrittenNumber(f.scale));
@@ -274,8 +279,8 @@ FormStep EditColours(SolidForm& f) {
   const int row = f.panel.Row(kColoursField);
   std::string key;
   pc98::Locate(row, f.panel.fieldColumn);
-  f.colours = TrimLeft(
-      EditLine(TrimRight(f.colours), 7, key, 0, insertMode, colourTable[9], colourTable[0]));
+  f.colours = TrimLeft(EditLine(TrimRight(f.colours), 7, key, 0, insertMode,
+                                colourTable[kFieldColour], colourTable[kTitleColour]));
   PrintField(f, kColoursField, FitText(f.colours, 7));
   const int n = static_cast<int>(TrimRight(f.colours).size());
   if (n < 2) {
@@ -283,7 +288,7 @@ FormStep EditColours(SolidForm& f) {
     return FormStep::kStay;
   }
   const std::string_view list = DivisionCountList(n);
-  PrintAt(f.panel.Row(kCountField), kListColumn, list, colourTable[8]);
+  PrintAt(f.panel.Row(kCountField), kListColumn, list, colourTable[kPanelColour]);
   if (list.find(c) == std::string_view::npos) {
     const std::string_view carried = list.substr(position, 2);
     f.count = static_cast<int>(RoundHalfEven(TextValue(carried)));

@@ -9,6 +9,7 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
@@ -102,9 +103,10 @@ void DrawGridGraphics() {
 }
 
 void DrawHeaderBars() {
-  PrintAt(3, 2, " Y＼X ", colourTable[6] + pc98::kReverse);
-  PrintAt(3, 8, std::string(70, ' '), colourTable[7] + pc98::kReverse);
-  for (int r = 4; r <= 22; ++r) PrintAt(r, 2, std::string(6, ' '), colourTable[7] + pc98::kReverse);
+  PrintAt(3, 2, " Y＼X ", colourTable[kLabelColour] + pc98::kReverse);
+  PrintAt(3, 8, std::string(70, ' '), colourTable[kHeaderBarColour] + pc98::kReverse);
+  for (int r = 4; r <= 22; ++r)
+    PrintAt(r, 2, std::string(6, ' '), colourTable[kHeaderBarColour] + pc98::kReverse);
 }
 
 int VisibleColumns() {
@@ -121,14 +123,14 @@ int LastRowOrigin() {
 }
 
 void PrintWindowRow(int row) {
-  PrintAt(CellTextRow(row), 2, RowLabel(row), colourTable[6] + pc98::kReverse);
+  PrintAt(CellTextRow(row), 2, RowLabel(row), colourTable[kLabelColour] + pc98::kReverse);
   PrintAt(CellTextRow(row), 8,
           rowText[row].substr(editor.firstColumn * kCellWidth, VisibleColumns() * kCellWidth),
-          colourTable[2]);
+          colourTable[kCellColour]);
 }
 
 void PrintRowMarkers() {
-  const int colour = colourTable[4] + pc98::kReverse;
+  const int colour = colourTable[kMessageColour] + pc98::kReverse;
   if (editor.firstRow > 0) PrintAt(4, 78, "^", colour);
   if (editor.firstRow < LastRowOrigin()) PrintAt(22, 78, "v", colour);
 }
@@ -193,7 +195,7 @@ void CellDown() {
   ++editor.row;
   if (editor.row <= editor.firstRow + kWindowRows) return;
   ++editor.firstRow;
-  PrintAt(22, 78, "   ", colourTable[2]);
+  PrintAt(22, 78, "   ", colourTable[kCellColour]);
   pc98::SetScrollWindow(4, 22);
   pc98::Locate(22, 1);
   pc98::NewLine();
@@ -246,7 +248,7 @@ bool AnswerIsSave(const std::string& answer) {
 }
 
 void Leave(int request) {
-  conditionRecord.screenContent = 2;
+  conditionRecord.screenContent = kGridEdited;
   conditionRecord.requestCode = static_cast<int16_t>(request);
 }
 
@@ -264,7 +266,7 @@ bool LeaveForNewData(const std::string& key, bool onCurrentCoordinates) {
     return true;
   }
   std::string answer;
-  AskKey(kNewDataPromptUnsaved, answer, colourTable[4]);
+  AskKey(kNewDataPromptUnsaved, answer, colourTable[kMessageColour]);
   if (AnswerIsYes(answer)) {
     conditionRecord.requestCode = static_cast<int16_t>(request);
     return true;
@@ -276,8 +278,8 @@ bool LeaveForNewData(const std::string& key, bool onCurrentCoordinates) {
   return false;
 }
 
-// A dialog or drawing key: f.3, f.4, f.5, f.8 open the dialogs (3, 4, 5, 8), their Shift forms
-// draw at once (13, 14, 15, 18).
+// A dialog or drawing key: f.3, f.4, f.5, f.8 open the dialogs of the pictures that carry their
+// numbers, their Shift forms draw those pictures at once.
 bool LeaveForDrawing(const std::string& key, int code) {
   if (!CheckCornersAndSaveRows(key)) return false;
   if (GridOutOfDate()) {
@@ -291,9 +293,9 @@ bool LeaveForDrawing(const std::string& key, int code) {
       conditionRecord.solidScale = 0;
     }
   }
-  int request = code - 58;
-  if (request > 10) request -= 15;
-  Leave(request);
+  const bool draws = code >= pc98::ShiftFKeyCode(1);
+  const int picture = code - (draws ? pc98::ShiftFKeyCode(1) : pc98::FKeyCode(1)) + 1;
+  Leave(draws ? DrawingRequestOf(picture) : picture);
   return true;
 }
 
@@ -314,7 +316,7 @@ void PrintTableAndGoOn(const std::string& key) {
 bool LeaveOrQuit(const std::string& key) {
   const bool unsaved = conditionRecord.unsavedChanges != 0;
   std::string answer;
-  AskKey(unsaved ? kQuitPromptUnsaved : kQuitPrompt, answer, colourTable[4]);
+  AskKey(unsaved ? kQuitPromptUnsaved : kQuitPrompt, answer, colourTable[kMessageColour]);
   if (AnswerIsYes(answer)) {
     DeleteExchangeFiles();
     EndMainProgram();
@@ -324,11 +326,11 @@ bool LeaveOrQuit(const std::string& key) {
 }
 
 void EditDataName() {
-  PrintAt(24, 1, std::string(80, ' '), colourTable[2]);
-  PrintAt(25, 1, std::string(80, ' '), colourTable[2]);
+  PrintAt(24, 1, std::string(80, ' '), colourTable[kCellColour]);
+  PrintAt(25, 1, std::string(80, ' '), colourTable[kCellColour]);
   std::string key;
   do {
-    AskFileName(30, 1, colourTable[1] + pc98::kReverse, key);
+    AskFileName(30, 1, colourTable[kNameColour] + pc98::kReverse, key);
   } while (key != std::string(1, pc98::kReturn) && key != std::string(1, pc98::kEsc));
 }
 
@@ -400,11 +402,12 @@ bool IsEditorKey(const std::string& key) {
 // One edit of the current cell; returns the typed text, trimmed, and the key that ended it.
 std::string EditCurrentCell(std::string& key) {
   pc98::SetScrollWindow(1, 25);
-  ShowCellHeaders(editor.column, editor.row, colourTable[2] + pc98::kReverse);
+  ShowCellHeaders(editor.column, editor.row, colourTable[kCellColour] + pc98::kReverse);
   const std::string old = CellText(editor.column, editor.row);
   pc98::Locate(CellTextRow(editor.row), CellTextColumn(editor.column));
-  const std::string typed = TrimLeft(EditLine(old, kCellWidth, key, conditionRecord.fepFlag,
-                                              insertMode, colourTable[2], colourTable[0]));
+  const std::string typed =
+      TrimLeft(EditLine(old, kCellWidth, key, conditionRecord.fepFlag, insertMode,
+                        colourTable[kCellColour], colourTable[kTitleColour]));
   if (TrimRight(typed) != TrimRight(old)) {
     conditionRecord.unsavedChanges = -1;
     editor.rowsChanged = true;
@@ -444,13 +447,14 @@ bool StartGridEditor(int gridEditMode) {
     editor.rowsChanged = true;
     gridStale = true;
   }
-  DrawTitleBar(newData ? 1 : 2, conditionRecord.dataName, colourTable[0], colourTable[1]);
+  DrawTitleBar(newData ? kNewDataScreen : kGridEdited, conditionRecord.dataName,
+               colourTable[kTitleColour], colourTable[kNameColour]);
   DrawGridGraphics();
   DrawHeaderBars();
   if (gridEditMode == kBrandNewData) {
     DefineGridCoordinates();
     if (dialogCancelled == -1) {
-      conditionRecord.screenContent = 0;
+      conditionRecord.screenContent = kNothingShown;
       conditionRecord.requestCode = kGridExitStartMenu;
       return false;
     }
@@ -488,7 +492,7 @@ bool RefreshStaleGrid() {
   if (PointsX() < 2 || PointsY() < 2) return false;
   ReadRowsFile();
   if (CornerCellEmpty()) {
-    ShowMessage(kCornerMessage, colourTable[4]);
+    ShowMessage(kCornerMessage, colourTable[kMessageColour]);
     return false;
   }
   return RecomputeAndWriteGrid();
@@ -618,21 +622,22 @@ void RedrawGridWindow() {
   pc98::SetScrollWindow(1, 25);
   const int columns = VisibleColumns();
   for (int c = 1; c <= columns; ++c) {
-    PrintAt(3, 5 * c + 3, CellText(editor.firstColumn + c, 0), colourTable[6] + pc98::kReverse);
+    PrintAt(3, 5 * c + 3, CellText(editor.firstColumn + c, 0),
+            colourTable[kLabelColour] + pc98::kReverse);
   }
   for (int r = 1; r <= VisibleRows(); ++r) PrintWindowRow(editor.firstRow + r);
-  PrintAt(4, 78, " ", colourTable[2]);
-  PrintAt(22, 78, " ", colourTable[2]);
-  PrintAt(23, 8, std::string(72, ' '), colourTable[2]);
+  PrintAt(4, 78, " ", colourTable[kCellColour]);
+  PrintAt(22, 78, " ", colourTable[kCellColour]);
+  PrintAt(23, 8, std::string(72, ' '), colourTable[kCellColour]);
   PrintRowMarkers();
-  const int colour = colourTable[4] + pc98::kReverse;
+  const int colour = colourTable[kMessageColour] + pc98::kReverse;
   if (editor.firstColumn > 0) PrintAt(23, 8, "<", colour);
   if (editor.firstColumn < LastColumnOrigin()) PrintAt(23, 77, ">", colour);
 }
 
 void DrawKeyGuide() {
-  const int marks = colourTable[5];
-  const int captions = colourTable[5] + pc98::kReverse;
+  const int marks = colourTable[kKeyLineColour];
+  const int captions = colourTable[kKeyLineColour] + pc98::kReverse;
   PrintAt(25, 1, std::string(80, ' '), marks);
   for (int column : {3, 10, 17, 24, 31}) PrintAt(25, column, "[", marks);
   for (int column : {58, 65}) PrintAt(25, column, "]", marks);
@@ -656,10 +661,10 @@ void ShowEditorClock() {
   const pc98::DateTime now = pc98::Now();
   const auto twoDigits = [](int n) { return std::string{char('0' + n / 10), char('0' + n % 10)}; };
   pc98::SetCursorVisible(false);
-  PrintAt(25, 39, twoDigits(now.hour), colourTable[5]);
-  PrintAt(25, 41, ":", colourTable[5] + pc98::kBlink);
-  PrintAt(25, 42, twoDigits(now.minute), colourTable[5]);
-  pc98::SetColour(colourTable[2]);
+  PrintAt(25, 39, twoDigits(now.hour), colourTable[kKeyLineColour]);
+  PrintAt(25, 41, ":", colourTable[kKeyLineColour] + pc98::kBlink);
+  PrintAt(25, 42, twoDigits(now.minute), colourTable[kKeyLineColour]);
+  pc98::SetColour(colourTable[kCellColour]);
   pc98::Locate(clockSavedRow, clockSavedColumn);
   pc98::SetCursorVisible(true);
 }
@@ -675,7 +680,7 @@ std::string CellTextFor(std::string_view typed) {
 }
 
 bool StoreCell(int column, int row, std::string_view typed) {
-  ShowCellHeaders(column, row, colourTable[6] + pc98::kReverse);
+  ShowCellHeaders(column, row, colourTable[kLabelColour] + pc98::kReverse);
   std::string cell = CellTextFor(typed);
   const bool stored = !cell.empty();
   if (stored) {
@@ -684,14 +689,14 @@ bool StoreCell(int column, int row, std::string_view typed) {
     pc98::Beep();
     cell = CellText(column, row);
   }
-  PrintAt(CellTextRow(row), CellTextColumn(column), cell, colourTable[2]);
+  PrintAt(CellTextRow(row), CellTextColumn(column), cell, colourTable[kCellColour]);
   return stored;
 }
 
 bool CheckCornersAndSaveRows(const std::string& key) {
   if (!pc98::IsSpecialKey(key, pc98::FKeyCode(6)) && CornerCellEmpty()) {
     pc98::SetMinuteEvent(false);
-    ShowMessage(kCornerMessage, colourTable[4]);
+    ShowMessage(kCornerMessage, colourTable[kMessageColour]);
     return false;
   }
   return !editor.rowsChanged || WriteRowsFile();

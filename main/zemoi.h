@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/gen_zemo_codes.h"
+
 namespace zemo {
 
 // The argument of EditGrid.
@@ -18,16 +20,16 @@ enum GridEditMode : int {
 
 // The requests EditGrid leaves in requestCode (see EditGrid).
 enum GridExitRequest : int {
-  kGridExitStartMenu = 0,              // the coordinate dialogs were cancelled
-  kGridExitNewData = 1,                // f.1
-  kGridExitLoad = 6,                   // f.6
-  kGridExitSave = 7,                   // f.7
-  kGridExitShell = 9,                  // f.9
-  kGridExitSaveThenNewData = 11,       // f.1, answer S
-  kGridExitSaveThenQuit = 17,          // Shift+f.7; ESC, answer S
-  kGridExitNewOnCurrent = 21,          // Shift+f.1
-  kGridExitSaveThenNewOnCurrent = 31,  // Shift+f.1, answer S
-  // f.3, f.4, f.5, f.8 give 3, 4, 5, 8 (the dialogs); their Shift forms 13, 14, 15, 18 (drawing).
+  kGridExitStartMenu = kStartMenuRequest,              // the coordinate dialogs were cancelled
+  kGridExitNewData = kNewDataRequest,                  // f.1
+  kGridExitLoad = kLoadRequest,                        // f.6
+  kGridExitSave = kSaveRequest,                        // f.7
+  kGridExitShell = kShellRequest,                      // f.9
+  kGridExitSaveThenNewData = kSaveThenNewDataRequest,  // f.1, answer S
+  kGridExitSaveThenQuit = kSaveThenQuitRequest,        // Shift+f.7; ESC, answer S
+  kGridExitNewOnCurrent = kNewOnCurrentRequest,        // Shift+f.1
+  kGridExitSaveThenNewOnCurrent = kSaveThenNewOnCurrentRequest,  // Shift+f.1, answer S
+  // f.3, f.4, f.5, f.8 give the dialogs' requests; their Shift forms the drawing requests.
 };
 
 // True while gridValue, the statistics and the values file are out of date with the cells: set

@@ -11,6 +11,7 @@
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
 #include "common/gen_zemo_array.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_frame.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
@@ -79,7 +80,7 @@ int FieldColumn(const Panel& panel) {
 }
 
 void ShowField(const Panel& panel, Field field, std::string_view text) {
-  PrintAt(FieldRow(panel, field), FieldColumn(panel), text, colourTable[9]);
+  PrintAt(FieldRow(panel, field), FieldColumn(panel), text, colourTable[kFieldColour]);
 }
 
 void ShowInterval(const Panel& panel, const CoordinateForm& form) {
@@ -123,8 +124,8 @@ FormStep StepOfKey(const std::string& key) {
 std::string EditField(const Panel& panel, Field field, const std::string& text, int width,
                       std::string& key) {
   pc98::Locate(FieldRow(panel, field), FieldColumn(panel));
-  return EditLine(text, width, key, conditionRecord.fepFlag, insertMode, colourTable[9],
-                  colourTable[0]);
+  return EditLine(text, width, key, conditionRecord.fepFlag, insertMode, colourTable[kFieldColour],
+                  colourTable[kTitleColour]);
 }
 
 FormStep EditCount(const Panel& panel, CoordinateForm& form) {
@@ -163,7 +164,7 @@ FormStep EditType(const Panel& panel, CoordinateForm& form) {
     if (key != form.intervalType) {
       form.intervalType = key;
       const std::string line = key == "F" ? zemo::BlankPanelLine(kPanelWidth) : IntervalLine(panel);
-      PrintAt(panel.row + 4, panel.column, line, colourTable[8]);
+      PrintAt(panel.row + 4, panel.column, line, colourTable[kPanelColour]);
       if (key == "C") ShowInterval(panel, form);
     }
     return FormStep::kStay;
@@ -204,7 +205,7 @@ void ShowXHeaderField(int place, float value, int colour) {
 
 void ShowXHeader(const RealArray& xs, int first) {
   for (int c = 1; c <= kHeaderColumns; ++c) {
-    ShowXHeaderField(c, xs(0, first + c - 1), colourTable[6] + pc98::kReverse);
+    ShowXHeaderField(c, xs(0, first + c - 1), colourTable[kLabelColour] + pc98::kReverse);
   }
 }
 
@@ -220,9 +221,9 @@ void EnterFreeX(RealArray& xs, int count) {
     while (true) {
       std::string key;
       pc98::Locate(3, column);
-      text = EditLine(text, 5, key, conditionRecord.fepFlag, insertMode, colourTable[1],
-                      colourTable[0]);
-      PrintAt(3, column, FitText(text, 5), colourTable[6] + pc98::kReverse);
+      text = EditLine(text, 5, key, conditionRecord.fepFlag, insertMode, colourTable[kNameColour],
+                      colourTable[kTitleColour]);
+      PrintAt(3, column, FitText(text, 5), colourTable[kLabelColour] + pc98::kReverse);
       const double value = TextValue(Trim(text));
       const bool taken = IsKey(key, pc98::kReturn) || IsKey(key, pc98::kTab);
       const float x = static_cast<float>(value);
@@ -240,11 +241,12 @@ RealArray SetUpXAxis(const CoordinateForm& form) {
   const int n = form.pointCount;
   RealArray xs(1, n);
   xs(0, 1) = form.startValue;
-  ShowXHeaderField(1, xs(0, 1), colourTable[1] + pc98::kReverse);
+  ShowXHeaderField(1, xs(0, 1), colourTable[kNameColour] + pc98::kReverse);
   if (form.intervalType == "C") {
     for (int i = 2; i <= n; ++i) {
       xs(0, i) = ConstantCoordinate(form, i - 1);
-      if (i <= kHeaderColumns) ShowXHeaderField(i, xs(0, i), colourTable[1] + pc98::kReverse);
+      if (i <= kHeaderColumns)
+        ShowXHeaderField(i, xs(0, i), colourTable[kNameColour] + pc98::kReverse);
     }
   } else {
     EnterFreeX(xs, n);
@@ -253,13 +255,13 @@ RealArray SetUpXAxis(const CoordinateForm& form) {
 }
 
 void ShowYLabel(int row, float value) {
-  PrintAt(row, 2, " " + FormatReal(value, 5), colourTable[6] + pc98::kReverse);
+  PrintAt(row, 2, " " + FormatReal(value, 5), colourTable[kLabelColour] + pc98::kReverse);
 }
 
 // Free Y coordinates: the second fixes the direction, every later one must follow it and is
 // taken only with RETURN or the down arrow.
 void EnterFreeY(RealArray& ys, int count, float start) {
-  PrintAt(4, 2, " " + FormatReal(start, 5), colourTable[1] + pc98::kReverse);
+  PrintAt(4, 2, " " + FormatReal(start, 5), colourTable[kNameColour] + pc98::kReverse);
   int direction = 0;
   for (int j = 1; j <= count; ++j) {
     int row = j + 3;
@@ -271,9 +273,9 @@ void EnterFreeY(RealArray& ys, int count, float start) {
     while (true) {
       std::string key;
       pc98::Locate(row, 2);
-      text = EditLine(text, 6, key, conditionRecord.fepFlag, insertMode, colourTable[1],
-                      colourTable[0]);
-      PrintAt(row, 2, " " + FitText(text, 5), colourTable[6] + pc98::kReverse);
+      text = EditLine(text, 6, key, conditionRecord.fepFlag, insertMode, colourTable[kNameColour],
+                      colourTable[kTitleColour]);
+      PrintAt(row, 2, " " + FitText(text, 5), colourTable[kLabelColour] + pc98::kReverse);
       const double typed = TextValue(Trim(text));
       if (!FitsReal(typed)) {
         pc98::Beep();
@@ -302,7 +304,7 @@ void EnterFreeY(RealArray& ys, int count, float start) {
   }
   if (count > kLabelRows) {
     for (int j = 1; j <= kLabelRows; ++j) {
-      PrintAt(j + 3, 2, FormatReal(ys(0, j), 6), colourTable[6] + pc98::kReverse);
+      PrintAt(j + 3, 2, FormatReal(ys(0, j), 6), colourTable[kLabelColour] + pc98::kReverse);
     }
   }
 }
@@ -322,8 +324,8 @@ RealArray SetUpYAxis(const CoordinateForm& form) {
 }
 
 void DrawCoordinatePanel(const Panel& panel) {
-  DrawPanel(panel.row, panel.column, kPanelLines, kPanelWidth, PanelLines(panel), colourTable[8],
-            colourTable[10]);
+  DrawPanel(panel.row, panel.column, kPanelLines, kPanelWidth, PanelLines(panel),
+            colourTable[kPanelColour], colourTable[kShadowColour]);
 }
 
 void CloseCoordinateDialogs() {
@@ -346,7 +348,7 @@ CoordinateForm RunCoordinateForm(const std::string& axis, int row, int column) {
   ShowField(panel, kStartField, FormatReal(form.startValue, 5));
   ShowField(panel, kTypeField, form.intervalType);
   ShowInterval(panel, form);
-  PrintAt(FieldRow(panel, kCountField), panel.column + 20, "50", colourTable[9]);
+  PrintAt(FieldRow(panel, kCountField), panel.column + 20, "50", colourTable[kFieldColour]);
 
   const FormStep end = zemo::RunFormFields(
       kFieldCount, kCountField, [&](int field) { return EditCoordinateField(panel, form, field); },

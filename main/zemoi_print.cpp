@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/gen2_text.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
 #include "main/zemoi.h"

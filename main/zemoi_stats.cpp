@@ -9,6 +9,7 @@
 #include "common/gen2_line.h"
 #include "common/gen2_text.h"
 #include "common/gen_zemo_array.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoi.h"
 
@@ -178,7 +179,7 @@ void ComputeStatistics() {
   missingCellCount = 0;
   r.appliedValueConversion = 0;
   std::string status = "計  算  中";
-  ShowStatus(status, colourTable[3]);
+  ShowStatus(status, colourTable[kStatusColour]);
   gridValue.Resize(nx, ny);
 
   float minimum = 999999;

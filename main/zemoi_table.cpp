@@ -7,6 +7,8 @@
 #include "common/gen2_line.h"
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_array.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
 #include "platform/printer.h"
@@ -106,18 +108,18 @@ bool ResetPrinter(int printerType, PrinterStep reset) {
     const int16_t code = errorCode;
     TrapError([] { pc98::ClosePrinter(); });
     errorCode = code;
-    ShowMessage(kPrinterMissingMessage, colourTable[4]);
+    ShowMessage(kPrinterMissingMessage, colourTable[kMessageColour]);
     return false;
   }
   std::string status = kPrintingStatus;
-  ShowStatus(status, colourTable[3]);
+  ShowStatus(status, colourTable[kStatusColour]);
   return true;
 }
 
 bool FinishPrintStream() {
   TrapError([] { pc98::ClosePrinter(); });
   if (errorFlag == 0) return true;
-  ShowMessage(kPrintIncompleteMessage, colourTable[4]);
+  ShowMessage(kPrintIncompleteMessage, colourTable[kMessageColour]);
   return false;
 }
 

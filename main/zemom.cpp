@@ -9,8 +9,10 @@
 
 #include "common/gen2_edit.h"
 #include "common/gen2_line.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_panel.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
 #include "main/zemoc.h"
@@ -81,7 +83,7 @@ void FullTextWindow() {
 // The file screens keep a picture under them: only a screen without one is cleared whole.
 void ClearForFileScreen() {
   FullTextWindow();
-  if (conditionRecord.screenContent <= 2) {
+  if (conditionRecord.screenContent <= kGridEdited) {
     ClearTextAndGraphics();
   } else {
     pc98::ClearScreen();
@@ -99,11 +101,11 @@ std::string ProgramOf(const std::string& command) {
 // the file program's split of its tail, and the interpreter takes at most 124 characters.
 bool CommandAllowed(const std::string& command) {
   if (tempDir.find('/') != std::string::npos) {
-    ShowMessage("作業ﾃﾞｨﾚｸﾄﾘｰ名に[/]は使用できません  .......", colourTable[4]);
+    ShowMessage("作業ﾃﾞｨﾚｸﾄﾘｰ名に[/]は使用できません  .......", colourTable[kMessageColour]);
     return false;
   }
   if (command.size() > kLongestCommand) {
-    ShowMessage("ｺﾏﾝﾄﾞﾗｲﾝが長すぎます  .......", colourTable[4]);
+    ShowMessage("ｺﾏﾝﾄﾞﾗｲﾝが長すぎます  .......", colourTable[kMessageColour]);
     return false;
   }
   return true;
@@ -120,25 +122,25 @@ bool EndedNormally(int endStatus) {
 bool RunChild(const std::string& command) {
   int endStatus = 0;
   if (!pc98::RunCommand(command, endStatus)) {
-    ShowMessage(ProgramOf(command) + "を起動できません  .......", colourTable[4]);
+    ShowMessage(ProgramOf(command) + "を起動できません  .......", colourTable[kMessageColour]);
     return false;
   }
   if (EndedNormally(endStatus)) return true;
-  ShowMessage(ProgramOf(command) + "が異常終了しました  .......", colourTable[4]);
+  ShowMessage(ProgramOf(command) + "が異常終了しました  .......", colourTable[kMessageColour]);
   return false;
 }
 
 // After a step that could not run: back to editing when the grid editor asked for it, else the
 // main menu over the screen as it stands.
 void ReturnToUser() {
-  conditionRecord.requestCode =
-      static_cast<int16_t>(conditionRecord.screenContent == 2 ? 2 : MainMenu());
+  conditionRecord.requestCode = static_cast<int16_t>(
+      conditionRecord.screenContent == kGridEdited ? kEditRequest : MainMenu());
 }
 
 // A step whose dialog this program does not have.
 void ShowUnavailable(int code) {
   ShowMessage("この機能は使用できません [要求" + std::to_string(code) + "]  .......",
-              colourTable[4]);
+              colourTable[kMessageColour]);
   ReturnToUser();
 }
 
@@ -153,7 +155,7 @@ void ShowMainMenu() {
 // are no conditions to set.
 void OpenConditionDialog(void (*dialog)()) {
   if (!RefreshStaleGrid()) {
-    conditionRecord.requestCode = 2;
+    conditionRecord.requestCode = kEditRequest;
     return;
   }
   const ConditionRecord& r = conditionRecord;
@@ -166,12 +168,13 @@ void OpenConditionDialog(void (*dialog)()) {
 
 // 13, 14, 15, 18: the map program or the solid program draws on the cleared screen.
 void DrawPicture(int code) {
-  const std::string command = code == 15 ? SolidProgramCommand() : MapProgramCommand();
+  const std::string command =
+      code == kSolidViewRequest ? SolidProgramCommand() : MapProgramCommand();
   if (!CommandAllowed(command)) return ReturnToUser();
   // Data loaded since the grid was last computed reach the drawing only through a fresh values
   // file; empty corner cells can be mended only in the editor.
   if (!RefreshStaleGrid()) {
-    conditionRecord.requestCode = 2;
+    conditionRecord.requestCode = kEditRequest;
     return;
   }
   if (!WriteStateFile()) return ReturnToUser();
@@ -187,7 +190,7 @@ void DrawPicture(int code) {
   }
   ReadStateBack();
   ReadValuesBack();
-  conditionRecord.screenContent = static_cast<int16_t>(code - 10);
+  conditionRecord.screenContent = static_cast<int16_t>(ShownPictureOf(code));
   drawnConditions = conditionRecord;
   ApplyScreenPalette();
   ShowMainMenu();
@@ -209,7 +212,7 @@ void RunPrint() {
   EditPrintConditions();
   if (dialogCancelled == 0 && CommandAllowed(PrintProgramCommand())) {
     if (!RefreshStaleGrid()) {
-      conditionRecord.requestCode = 2;
+      conditionRecord.requestCode = kEditRequest;
       return;
     }
     FullTextWindow();
@@ -218,8 +221,8 @@ void RunPrint() {
     ApplyScreenPalette();
   }
   pc98::ClearScreen();
-  DrawTitleBar(conditionRecord.screenContent, conditionRecord.dataName, colourTable[0],
-               colourTable[1]);
+  DrawTitleBar(conditionRecord.screenContent, conditionRecord.dataName, colourTable[kTitleColour],
+               colourTable[kNameColour]);
   ShowMainMenu();
 }
 
@@ -244,13 +247,13 @@ bool RunFileScreen(char mode) {
 }
 
 void ShowMainMenuAboveTwo() {
-  if (conditionRecord.requestCode > 2) ShowMainMenu();
+  if (conditionRecord.requestCode > kEditRequest) ShowMainMenu();
 }
 
 // 6, 7: the load or the save screen.
 void RunLoadOrSave(int code) {
-  if (!RunFileScreen(code == 6 ? '0' : '1')) return ReturnToUser();
-  if (code == 6 && conditionRecord.screenContent == 6) gridStale = true;
+  if (!RunFileScreen(code == kLoadRequest ? '0' : '1')) return ReturnToUser();
+  if (code == kLoadRequest && conditionRecord.screenContent == kDataLoaded) gridStale = true;
   ShowMainMenuAboveTwo();
 }
 
@@ -268,7 +271,7 @@ void SaveThenQuit() {
 void SaveThenNewData(int code) {
   if (!RunFileScreen('1')) return ReturnToUser();
   if (conditionRecord.unsavedChanges == 0) {
-    EditGrid(code == 11 ? kBrandNewData : kNewDataOnCurrentCoordinates);
+    EditGrid(code == kSaveThenNewDataRequest ? kBrandNewData : kNewDataOnCurrentCoordinates);
     return;
   }
   ShowMainMenuAboveTwo();
@@ -280,9 +283,9 @@ void LoadStartFile() {
   if (!CommandAllowed(command) || !WriteStateFile()) return ReturnToUser();
   if (!RunFileProgram(command)) return ReturnToUser();
   ReadStateBack();
-  const bool loaded = conditionRecord.screenContent == 6;
+  const bool loaded = conditionRecord.screenContent == kDataLoaded;
   if (loaded) gridStale = true;
-  conditionRecord.requestCode = static_cast<int16_t>(loaded ? 2 : 1);
+  conditionRecord.requestCode = static_cast<int16_t>(loaded ? kEditRequest : kNewDataRequest);
 }
 
 // 9: the interactive shell over a black picture.
@@ -297,11 +300,11 @@ void RunCommandShell() {
   pc98::RunShell();
   pc98::ClearScreen();
   ApplyScreenPalette();
-  if (conditionRecord.screenContent > 2) {
+  if (conditionRecord.screenContent > kGridEdited) {
     ShowMainMenu();
   } else {
-    conditionRecord.requestCode = 2;
-    conditionRecord.screenContent = 6;
+    conditionRecord.requestCode = kEditRequest;
+    conditionRecord.screenContent = kDataLoaded;
   }
 }
 
@@ -374,7 +377,7 @@ void RunMainProgram() {
   columnMean.Resize(1, 1);
   rowMean.Resize(1, 1);
   conditionRecord.requestCode = static_cast<int16_t>(Startup());
-  conditionRecord.screenContent = 0;
+  conditionRecord.screenContent = kNothingShown;
   // A state file that cannot be written here is written again before every child.
   WriteStateFile();
   for (;;) RunRequest(conditionRecord.requestCode);
@@ -382,58 +385,58 @@ void RunMainProgram() {
 
 void RunRequest(int code) {
   switch (code) {
-    case 0:
+    case kStartMenuRequest:
       conditionRecord.requestCode = static_cast<int16_t>(StartMenu());
       break;
-    case 1:
+    case kNewDataRequest:
       EditGrid(kBrandNewData);
       break;
-    case 21:
+    case kNewOnCurrentRequest:
       EditGrid(kNewDataOnCurrentCoordinates);
       break;
-    case 2:
+    case kEditRequest:
       EditGrid(kContinueEditing);
       break;
-    case 13:
-    case 14:
-    case 15:
-    case 18:
+    case kContourMapRequest:
+    case kColourMapRequest:
+    case kSolidViewRequest:
+    case kStereogramRequest:
       DrawPicture(code);
       break;
-    case 6:
-    case 7:
+    case kLoadRequest:
+    case kSaveRequest:
       RunLoadOrSave(code);
       break;
-    case 17:
+    case kSaveThenQuitRequest:
       SaveThenQuit();
       break;
-    case 11:
-    case 31:
+    case kSaveThenNewDataRequest:
+    case kSaveThenNewOnCurrentRequest:
       SaveThenNewData(code);
       break;
-    case 16:
+    case kLoadStartFileRequest:
       LoadStartFile();
       break;
-    case 9:
+    case kShellRequest:
       RunCommandShell();
       break;
-    case 10:
+    case kPrintRequest:
       RunPrint();
       break;
-    case 3:
+    case kContourConditionsRequest:
       OpenConditionDialog(zemo::EditContourConditions);
       break;
-    case 4:
+    case kColourMapConditionsRequest:
       OpenConditionDialog(zemo::EditColourMapConditions);
       break;
-    case 5:
+    case kSolidConditionsRequest:
       OpenConditionDialog(zemo::EditSolidConditions);
       break;
-    case 8:
+    case kStereogramConditionsRequest:
       OpenConditionDialog(zemo::EditRdsConditions);
       break;
-    case 24:
-    case 25:
+    case kColourMapColoursRequest:
+    case kSolidColoursRequest:
       ChangePictureColours(code);
       break;
     default:

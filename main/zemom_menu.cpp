@@ -7,6 +7,7 @@
 #include "common/gen2_edit.h"
 #include "common/gen2_line.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
@@ -76,8 +77,8 @@ bool IsSave(const std::string& answer) {
 }
 
 void DrawMenuTitleBar() {
-  DrawTitleBar(conditionRecord.screenContent, conditionRecord.dataName, colourTable[0],
-               colourTable[1]);
+  DrawTitleBar(conditionRecord.screenContent, conditionRecord.dataName, colourTable[kTitleColour],
+               colourTable[kNameColour]);
 }
 
 // The columns of the Shift marks whose function the picture on the screen refuses.
@@ -85,11 +86,11 @@ bool MarkRefused(int column) {
   const ConditionRecord& r = conditionRecord;
   switch (column) {
     case 17:
-      return r.screenContent == 3;
+      return r.screenContent == kContourMapShown;
     case 31:
-      return r.screenContent == 5 && r.solidStyle == "W";
+      return r.screenContent == kSolidViewShown && r.solidStyle == "W";
     case 65:
-      return r.screenContent == 8;
+      return r.screenContent == kStereogramShown;
     default:
       return false;
   }
@@ -118,21 +119,21 @@ int ConfirmNewData(int request, int saveFirstRequest) {
   if (conditionRecord.unsavedChanges == 0) return request;
   pc98::SetMinuteEvent(false);
   std::string answer;
-  AskKey(kNewDataPromptUnsaved, answer, colourTable[4]);
+  AskKey(kNewDataPromptUnsaved, answer, colourTable[kMessageColour]);
   if (IsYes(answer)) return request;
   if (IsSave(answer)) return saveFirstRequest;
   DrawKeyLine();
   return 0;
 }
 
-// The quit prompt: ends the program, or gives 17 (save, then quit) or 0 (stay).
+// The quit prompt: ends the program, or gives the save-then-quit request or 0 (stay).
 int ConfirmQuit() {
   pc98::SetMinuteEvent(false);
   std::string answer;
   AskKey(conditionRecord.unsavedChanges == 0 ? kQuitPrompt : kQuitPromptUnsaved, answer,
-         colourTable[4]);
+         colourTable[kMessageColour]);
   if (IsYes(answer)) QuitMainProgram();
-  if (IsSave(answer)) return 17;
+  if (IsSave(answer)) return kSaveThenQuitRequest;
   DrawKeyLine();
   return 0;
 }
@@ -144,7 +145,7 @@ void EditDataName() {
   pc98::SetScrollWindow(1, 25);
   std::string key;
   do {
-    AskFileName(30, 1, colourTable[1] + pc98::kReverse, key);
+    AskFileName(30, 1, colourTable[kNameColour] + pc98::kReverse, key);
   } while (key != kEscKey && key != kReturnKey);
   DrawKeyLine();
 }
@@ -190,29 +191,34 @@ bool NoData() {
 // The request of a main-menu key: 0 when the key asks for none (or the menu handled it).
 int MainMenuRequest(const std::string& key) {
   const ConditionRecord& r = conditionRecord;
-  if (IsAny(key, {pc98::FKey(1), "N", "ﾐ"})) return ConfirmNewData(1, 11);
-  if (key == pc98::ShiftFKey(1)) return ConfirmNewData(21, 31);
-  if (IsAny(key, {pc98::FKey(2), "A", "ﾁ"})) return 2;
+  if (IsAny(key, {pc98::FKey(1), "N", "ﾐ"}))
+    return ConfirmNewData(kNewDataRequest, kSaveThenNewDataRequest);
+  if (key == pc98::ShiftFKey(1))
+    return ConfirmNewData(kNewOnCurrentRequest, kSaveThenNewOnCurrentRequest);
+  if (IsAny(key, {pc98::FKey(2), "A", "ﾁ"})) return kEditRequest;
   if (key == pc98::ShiftFKey(2)) {
     EditDataName();
     return 0;
   }
-  if (IsAny(key, {pc98::FKey(3), "T", "ｶ"})) return 3;
-  if (key == pc98::ShiftFKey(3)) return r.screenContent == 3 ? 0 : 13;
-  if (IsAny(key, {pc98::FKey(4), "H", "ｸ"})) return 4;
-  if (key == pc98::ShiftFKey(4)) return r.screenContent == 4 ? 24 : 14;
-  if (IsAny(key, {pc98::FKey(5), "D", "ｼ"})) return 5;
+  if (IsAny(key, {pc98::FKey(3), "T", "ｶ"})) return kContourConditionsRequest;
+  if (key == pc98::ShiftFKey(3))
+    return r.screenContent == kContourMapShown ? 0 : kContourMapRequest;
+  if (IsAny(key, {pc98::FKey(4), "H", "ｸ"})) return kColourMapConditionsRequest;
+  if (key == pc98::ShiftFKey(4))
+    return r.screenContent == kColourMapShown ? kColourMapColoursRequest : kColourMapRequest;
+  if (IsAny(key, {pc98::FKey(5), "D", "ｼ"})) return kSolidConditionsRequest;
   if (key == pc98::ShiftFKey(5)) {
-    if (r.screenContent != 5) return 15;
-    return r.solidStyle == "S" ? 25 : 0;
+    if (r.screenContent != kSolidViewShown) return kSolidViewRequest;
+    return r.solidStyle == "S" ? kSolidColoursRequest : 0;
   }
-  if (IsAny(key, {pc98::FKey(6), "L", "ﾘ"})) return 6;
-  if (IsAny(key, {pc98::FKey(7), "S", "ﾄ"})) return 7;
-  if (key == pc98::ShiftFKey(7)) return 17;
-  if (IsAny(key, {pc98::FKey(8), "R", "ｽ"})) return 8;
-  if (key == pc98::ShiftFKey(8)) return r.screenContent == 8 ? 0 : 18;
-  if (IsAny(key, {pc98::FKey(9), "M", "ﾓ"})) return 9;
-  if (IsAny(key, {pc98::FKey(10), "P", "ｾ"})) return 10;
+  if (IsAny(key, {pc98::FKey(6), "L", "ﾘ"})) return kLoadRequest;
+  if (IsAny(key, {pc98::FKey(7), "S", "ﾄ"})) return kSaveRequest;
+  if (key == pc98::ShiftFKey(7)) return kSaveThenQuitRequest;
+  if (IsAny(key, {pc98::FKey(8), "R", "ｽ"})) return kStereogramConditionsRequest;
+  if (key == pc98::ShiftFKey(8))
+    return r.screenContent == kStereogramShown ? 0 : kStereogramRequest;
+  if (IsAny(key, {pc98::FKey(9), "M", "ﾓ"})) return kShellRequest;
+  if (IsAny(key, {pc98::FKey(10), "P", "ｾ"})) return kPrintRequest;
   if (key == " ") {
     TogglePalette();
     DrawMenuTitleBar();
@@ -244,18 +250,18 @@ void ShowClock() {
                 now.second % 100);
   const std::string text(time);
   pc98::Locate(kLineRow, kClockColumn);
-  pc98::SetColour(colourTable[5]);
+  pc98::SetColour(colourTable[kKeyLineColour]);
   pc98::Print(text.substr(0, 2));
-  pc98::SetColour(colourTable[5] + pc98::kBlink);
+  pc98::SetColour(colourTable[kKeyLineColour] + pc98::kBlink);
   pc98::Print(":");
-  pc98::SetColour(colourTable[5]);
+  pc98::SetColour(colourTable[kKeyLineColour]);
   pc98::Print(text.substr(3, 2));
 }
 
 int StartMenu() {
   pc98::SetScrollWindow(24, kLineRow);
   pc98::ClearWindow();
-  const int caption = colourTable[5] + pc98::kReverse;
+  const int caption = colourTable[kKeyLineColour] + pc98::kReverse;
   PrintAt(kLineRow, 4, "N:新規", caption);
   PrintAt(kLineRow, 45, "L:読込", caption);
   for (int column : kStartMenuEmptyCaptions) PrintAt(kLineRow, column, "      ", caption);
@@ -269,8 +275,8 @@ int StartMenu() {
     }
     const std::string k = UpperCase(key);
     if (k == kEscKey) QuitMainProgram();
-    if (IsAny(k, {pc98::FKey(1), "N", "ﾐ"})) result = 1;
-    if (IsAny(k, {pc98::FKey(6), "L", "ﾘ"})) result = 6;
+    if (IsAny(k, {pc98::FKey(1), "N", "ﾐ"})) result = kNewDataRequest;
+    if (IsAny(k, {pc98::FKey(6), "L", "ﾘ"})) result = kLoadRequest;
   }
   pc98::SetMinuteEvent(false);
   return result;
@@ -294,12 +300,13 @@ int MainMenu() {
 }
 
 void DrawKeyLine() {
-  PrintAt(kLineRow, 1, std::string(80, ' '), colourTable[5]);
+  PrintAt(kLineRow, 1, std::string(80, ' '), colourTable[kKeyLineColour]);
   for (const KeyLineText& mark : kKeyLineMarks) {
-    PrintAt(kLineRow, mark.column, MarkRefused(mark.column) ? " " : mark.text, colourTable[5]);
+    PrintAt(kLineRow, mark.column, MarkRefused(mark.column) ? " " : mark.text,
+            colourTable[kKeyLineColour]);
   }
   for (const KeyLineText& caption : kKeyLineCaptions) {
-    PrintAt(kLineRow, caption.column, caption.text, colourTable[5] + pc98::kReverse);
+    PrintAt(kLineRow, caption.column, caption.text, colourTable[kKeyLineColour] + pc98::kReverse);
   }
   StartClock();
 }
@@ -309,8 +316,8 @@ void TogglePalette() {
   const PaletteSet& set = whiteBackground ? kWhiteBackgroundSet : kNormalSet;
   pc98::SetPalette(0, set.entry0);
   for (int i = 0; i < 6; ++i) pc98::SetPalette(9 + i, set.entries9to14[i]);
-  colourTable[0] = set.titleColour;
-  colourTable[1] = set.nameColour;
+  colourTable[kTitleColour] = set.titleColour;
+  colourTable[kNameColour] = set.nameColour;
 }
 
 void AskFileName(int column, int row, int colour, std::string& key) {
@@ -321,7 +328,7 @@ void AskFileName(int column, int row, int colour, std::string& key) {
   }
   for (;;) {
     pc98::Locate(row, column);
-    base = EditLine(base, 8, key, 0, insertMode, colour, colourTable[0]);
+    base = EditLine(base, 8, key, 0, insertMode, colour, colourTable[kTitleColour]);
     if (base.empty()) {
       pc98::Beep();
       pc98::Beep();
@@ -329,7 +336,7 @@ void AskFileName(int column, int row, int colour, std::string& key) {
     }
     if (base.find_first_of(forbiddenNameChars) != std::string::npos) {
       ShowMessage("ﾌｧｲﾙ名には[ " + std::string(forbiddenNameChars) + "  ]は使用できません　.......",
-                  colourTable[4]);
+                  colourTable[kMessageColour]);
       continue;
     }
     break;

@@ -7,6 +7,7 @@
 
 #include "common/gen2_line.h"
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
@@ -247,8 +248,8 @@ int Startup() {
   bool skipTitle = false;
   InitDefaults(skipTitle);
   ProbeDrives();
-  if (!startFile.empty()) return 16;
-  if (skipTitle) return 1;
+  if (!startFile.empty()) return kLoadStartFileRequest;
+  if (skipTitle) return kNewDataRequest;
   return ShowTitleScreen();
 }
 
@@ -295,7 +296,7 @@ void ParseOptions(const std::string& optionText, bool& skipTitle, bool lostChara
   std::string work = Trim(optionText);
   if (work == "-") work.clear();
   if (!TakeOptions(work, skipTitle)) {
-    ShowMessage(kInvalidOption, colourTable[4]);
+    ShowMessage(kInvalidOption, colourTable[kMessageColour]);
     EndMainProgram();
   }
   // What is left of a name that lost characters would name another file.
@@ -411,7 +412,7 @@ std::string DataNameOf(const std::string& bareName) {
 
 void RefuseStartFile() {
   std::string answer;
-  AskKey(kUnreadablePrompt, answer, colourTable[4]);
+  AskKey(kUnreadablePrompt, answer, colourTable[kMessageColour]);
   if (AnswerIsQuit(answer)) EndMainProgram();
   startFile.clear();
   pc98::CloseAllFiles();
@@ -438,7 +439,7 @@ void CheckStartFile(std::string name) {
     if (errorCode == pc98::kDiskNotReady) {
       pc98::Beep();
       pc98::Beep();
-      AskKey(kDiskNotReadyPrompt, answer, colourTable[4]);
+      AskKey(kDiskNotReadyPrompt, answer, colourTable[kMessageColour]);
       if (AnswerIsQuit(answer)) EndMainProgram();
     } else if (errorCode == pc98::kFileNotFound && mayUseDataDir && !inDataDir) {
       name = std::string(conditionRecord.dataDrive) + TrimRight(conditionRecord.dataPath) + name;
@@ -521,7 +522,7 @@ int ShowTitleScreen() {
         ClearTextAndGraphics();
         EndMainProgram();
       }
-      result = item == 1 ? 1 : 6;
+      result = item == 1 ? kNewDataRequest : kLoadRequest;
     }
   }
 

@@ -18,6 +18,10 @@
 
 namespace pc98 {
 
+// The screen in dots.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 400;
+
 // The per-program graphics state as a program finds it when it selects the analog 16-colour mode:
 // whole-screen window and viewport, last point (0, 0), foreground 7, the turtle drawing in the
 // foreground colour at scale 4. The pages and the palette are left alone, so a child's picture

@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/graphics.h"
+
 namespace pc98 {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 400;
 constexpr int kDrives = 26;
 constexpr int kDirLength = 68;  // a DOS current directory, "\" and up to 64 bytes, zero-ended
 constexpr int kKeyQueueSize = 256;

@@ -8,6 +8,7 @@
 #include "common/gen2_number.h"
 #include "common/gen2_text.h"
 #include "common/gen_zemo_exchange.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
 #include "main/zemoc2_palette.h"

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/gen2_text.h"
+#include "common/gen_zemo_codes.h"
+#include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
 #include "main/zemoi_table.h"
@@ -46,8 +48,8 @@ bool EscPressed() {
 }
 
 std::string_view PictureColours(const ConditionRecord& record) {
-  return record.screenContent == 4 ? std::string_view(record.mapColours)
-                                   : std::string_view(record.solidColours);
+  return record.screenContent == kColourMapShown ? std::string_view(record.mapColours)
+                                                 : std::string_view(record.solidColours);
 }
 
 bool ColourPrinter(int printerType) {
@@ -129,11 +131,11 @@ void PrintLipsRows(int y, int rows, uint16_t second) {
 }  // namespace
 
 PictureKind KindOfPicture(const ConditionRecord& record) {
-  if (record.screenContent == 4) return PictureKind::kColour;
-  if (record.screenContent == 5 && UpperCase(record.solidStyle.Text()) == "S") {
+  if (record.screenContent == kColourMapShown) return PictureKind::kColour;
+  if (record.screenContent == kSolidViewShown && UpperCase(record.solidStyle.Text()) == "S") {
     return PictureKind::kColour;
   }
-  if (record.screenContent == 3 && UpperCase(record.contourStyle.Text()) != "N") {
+  if (record.screenContent == kContourMapShown && UpperCase(record.contourStyle.Text()) != "N") {
     return PictureKind::kRelief;
   }
   return PictureKind::kOther;
@@ -247,8 +249,8 @@ uint16_t LipsSecondPlane(const ConditionRecord& record) {
       return pc98::kPlane0;
     case PictureKind::kColour: {
       const std::string colours = UpperCase(PictureColours(record));
-      const size_t first = kPlaneOrder.find(colours[0]);
-      const size_t second = kPlaneOrder.find(colours[1]);
+      const size_t first = kPlaneOrder.find(colours[kTitleColour]);
+      const size_t second = kPlaneOrder.find(colours[kNameColour]);
       return second > first ? pc98::kPlane0 : pc98::kPlane1;
     }
     case PictureKind::kOther:

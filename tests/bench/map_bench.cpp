@@ -9,6 +9,7 @@
 
 #include <sys/resource.h>
 
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_state.h"
 #include "draw/zemos.h"
 #include "platform/graphics.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "draw/zemos.h"

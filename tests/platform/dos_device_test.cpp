@@ -1,6 +1,7 @@
 // The DOS devices the field editor probes, and the input front end's switch calls.
 #include <gtest/gtest.h>
 
+#include "common/gen_zemo_trap.h"
 #include "platform/frontend.h"
 #include "platform/machine.h"
 

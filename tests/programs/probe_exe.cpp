@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/gen_zemo_trap.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/interpreter.h"

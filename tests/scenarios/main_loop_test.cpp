@@ -350,7 +350,7 @@ TEST(StartMenu, TakesOnlyItsKeys) {
 
 // ---- The steps of the loop
 
-TEST(Step17, SaveLeftByEscKeepsTheProgramRunning) {
+TEST(SaveThenQuit, SaveLeftByEscKeepsTheProgramRunning) {
   LoopRun loop;
   loop.AddChild("zemof", "rc=7,sc=4,us=-1");
   EXPECT_EQ(loop.Start(kLoadFromTitle + "{S-F7}{SNAP menu}"), kScriptEnded);
@@ -359,7 +359,7 @@ TEST(Step17, SaveLeftByEscKeepsTheProgramRunning) {
   EXPECT_TRUE(loop.run.Exists(main_scenario::StateFile()));
 }
 
-TEST(Step17, SaveLeftByEscFromTheEditorGoesOnEditing) {
+TEST(SaveThenQuit, SaveLeftByEscFromTheEditorGoesOnEditing) {
   LoopRun loop;
   // The save screen over the editor's screen sets request 2 and keeps the unsaved changes.
   loop.AddChild("zemof", "rc=7,sc=2,us=-1,xc=3,yc=2;rc=2");
@@ -385,9 +385,9 @@ const SaveThenNewCase kSaveThenNewCases[] = {
     {"CancelledOverAPictureShowsTheMenu", "sc=4", "us=-1", "{F1}s", u8"ぜもらくⅡ＿色分図"},
 };
 
-class Step11And31 : public ::testing::TestWithParam<SaveThenNewCase> {};
+class SaveThenNewData : public ::testing::TestWithParam<SaveThenNewCase> {};
 
-TEST_P(Step11And31, NewDataOnlyAfterASuccessfulSave) {
+TEST_P(SaveThenNewData, NewDataOnlyAfterASuccessfulSave) {
   const SaveThenNewCase& c = GetParam();
   LoopRun loop;
   loop.AddChild("zemof", std::string("rc=7,us=-1,xc=3,yc=2,") + c.screen + ";" + c.save);
@@ -398,10 +398,10 @@ TEST_P(Step11And31, NewDataOnlyAfterASuccessfulSave) {
   EXPECT_TRUE(StartsWith(calls[1], kSaveScreen + (c.keys[1] == 'S' ? "31" : "11"))) << calls[1];
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Step11And31, ::testing::ValuesIn(kSaveThenNewCases),
+INSTANTIATE_TEST_SUITE_P(Table, SaveThenNewData, ::testing::ValuesIn(kSaveThenNewCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Step11, ClearsOnlyTheTextOverAPicture) {
+TEST(SaveBeforeNewData, ClearsOnlyTheTextOverAPicture) {
   LoopRun loop;
   loop.AddChild("zemof", "rc=7,sc=4,us=-1,draw=5");
   loop.Start(kLoadFromTitle + "{F1}s{SNAP menu}");
@@ -444,9 +444,9 @@ const StartFileCase kStartFileCases[] = {
      u8"ぜもらくⅡ＿新規入力"},
 };
 
-class Step16 : public ::testing::TestWithParam<StartFileCase> {};
+class StartFileLoad : public ::testing::TestWithParam<StartFileCase> {};
 
-TEST_P(Step16, DirectLoadOfTheStartFile) {
+TEST_P(StartFileLoad, DirectLoadOfTheStartFile) {
   const StartFileCase& c = GetParam();
   LoopRun loop;
   loop.run.Write(c.file, "x");
@@ -458,10 +458,10 @@ TEST_P(Step16, DirectLoadOfTheStartFile) {
   EXPECT_TRUE(RowHas(loop, "after", 1, c.title)) << loop.run.SnapRow("after", 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Step16, ::testing::ValuesIn(kStartFileCases),
+INSTANTIATE_TEST_SUITE_P(Table, StartFileLoad, ::testing::ValuesIn(kStartFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Step16, CommandTooLongIsRefused) {
+TEST(StartFileLoad, CommandTooLongIsRefused) {
   LoopRun loop;
   std::string dir = "a";
   std::string dos = "";
@@ -477,7 +477,7 @@ TEST(Step16, CommandTooLongIsRefused) {
   EXPECT_TRUE(loop.Children().empty());
 }
 
-TEST(Step18, PrintFrameReachesTheMainProgram) {
+TEST(StereogramDrawing, PrintFrameReachesTheMainProgram) {
   LoopRun loop;
   loop.AddChild("zemof", std::string("rc=7,sc=3,") + kSomeData);
   loop.AddChild("zemos", "pf=123.5");
@@ -486,7 +486,7 @@ TEST(Step18, PrintFrameReachesTheMainProgram) {
   EXPECT_TRUE(RowHas(loop, "menu", 1, u8"ＲＤＳ(^_^)"));
 }
 
-TEST(Step14, SetsThePicturesPalette) {
+TEST(ColourMapDrawing, SetsThePicturesPalette) {
   LoopRun loop;
   loop.AddChild("zemof", std::string("rc=7,sc=3,") + kSomeData);
   loop.AddChild("zemos", "draw=3");
@@ -574,7 +574,7 @@ TEST(MissingChild, FileProgramFromTheTitleScreenShowsTheMenu) {
 TEST(MissingChild, SaveThenQuitDoesNotEnd) {
   LoopRun loop;
   loop.AddChild("zemof", "rc=7,sc=4,us=0");
-  // The saved data would let step 17 end; with no file program it must not.
+  // The saved data would let save-then-quit end; with no file program it must not.
   std::filesystem::remove(loop.run.root() + "/bin/zemof");
   EXPECT_EQ(loop.Start("{RIGHT}{RET}{WAIT 2500}q{SNAP prompt}s{SNAP after}{WAIT 2500}{SNAP menu}"),
             kScriptEnded);
@@ -593,9 +593,9 @@ const ShellCase kShellCases[] = {
     {"WithoutAPictureGoesOnEditing", "sc=2,xc=3,yc=2", u8"ぜもらくⅡ＿データ更新"},
 };
 
-class Step9 : public ::testing::TestWithParam<ShellCase> {};
+class CommandShell : public ::testing::TestWithParam<ShellCase> {};
 
-TEST_P(Step9, ShellOverABlackPaletteThenBack) {
+TEST_P(CommandShell, ShellOverABlackPaletteThenBack) {
   LoopRun loop;
   loop.run.SetEnv("SHELL", "/bin/sh");
   loop.AddChild("zemof", std::string("rc=7,draw=4,") + GetParam().screen);
@@ -607,7 +607,7 @@ TEST_P(Step9, ShellOverABlackPaletteThenBack) {
   EXPECT_EQ(Entry(loop.run.SnapGraphics("after"), 9), 0xFFFFFFu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Step9, ::testing::ValuesIn(kShellCases),
+INSTANTIATE_TEST_SUITE_P(Table, CommandShell, ::testing::ValuesIn(kShellCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
