@@ -20,7 +20,6 @@
 #include "file/zemof.h"
 #include "platform/beep.h"
 #include "platform/dos.h"
-#include "platform/keyboard.h"
 #include "platform/text.h"
 
 namespace zemo {
@@ -152,12 +151,6 @@ void ShowFileCount(int fileCount) {
 
 void ClearRows(int from, int to) {
   for (int row = from; row <= to; ++row) PrintAt(row, 1, std::string(80, ' '), 0);
-}
-
-void PrintAt(int row, int column, std::string_view text, int colour) {
-  pc98::Locate(row, column);
-  pc98::SetColour(colour);
-  pc98::Print(text);
 }
 
 std::string ListedDirectory() {

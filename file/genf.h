@@ -105,7 +105,5 @@ void ShowLoadKeyBar();
 void ShowSaveKeyBar();
 // Blanks text rows from to to.
 void ClearRows(int from, int to);
-// Prints text at (row, column) in colour.
-void PrintAt(int row, int column, std::string_view text, int colour);
 
 }  // namespace zemo

@@ -404,7 +404,7 @@ void RollUp(LoadScreen& s) {
 }
 
 bool IsKeyOf(const std::string& key, int function, std::initializer_list<std::string_view> keys) {
-  if (function > 0 && IsFunctionKey(key, function)) return true;
+  if (function > 0 && key == pc98::FKey(function)) return true;
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
@@ -449,17 +449,17 @@ bool ActOnKey(LoadScreen& s, const std::string& key) {
     ChangeColumns(s, 3);
   } else if (IsKeyOf(key, 10, {"5"})) {
     ChangeColumns(s, 5);
-  } else if (IsSpecialKey(key, pc98::kRight)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kRight)) {
     MoveRight(s);
-  } else if (IsSpecialKey(key, pc98::kLeft)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kLeft)) {
     MoveLeft(s);
-  } else if (IsSpecialKey(key, pc98::kUp)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kUp)) {
     MoveUp(s);
-  } else if (IsSpecialKey(key, pc98::kDown)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kDown)) {
     MoveDown(s);
-  } else if (IsSpecialKey(key, pc98::kRollDown)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kRollDown)) {
     RollDown(s);
-  } else if (IsSpecialKey(key, pc98::kRollUp)) {
+  } else if (pc98::IsSpecialKey(key, pc98::kRollUp)) {
     RollUp(s);
   }
   return false;

@@ -178,28 +178,28 @@ void SaveBrowser() {
                     colourTable[kTitleColour]);
     if (key == "\r") {
       if (Save(list, name)) break;
-    } else if (key == "\x1b" || IsFunctionKey(key, 1)) {
+    } else if (key == "\x1b" || key == pc98::FKey(1)) {
       if (Confirmed("ファイル保存を中止しますか (Y/N)?  N")) {
         dialogCancelled = -1;
         break;
       }
       ShowSaveKeyBar();
-    } else if (IsFunctionKey(key, 2) || IsSpecialKey(key, pc98::kUp)) {
+    } else if (key == pc98::FKey(2) || pc98::IsSpecialKey(key, pc98::kUp)) {
       inPathField = true;
-    } else if (IsFunctionKey(key, 6)) {
+    } else if (key == pc98::FKey(6)) {
       r.listByDate = static_cast<int16_t>(r.listByDate != 0 ? 0 : 1);
       Scroll(list, -list.firstVisibleColumn);
-    } else if (IsFunctionKey(key, 8) || IsFunctionKey(key, 9) || IsFunctionKey(key, 10)) {
-      const int columns = IsFunctionKey(key, 8) ? 1 : IsFunctionKey(key, 9) ? 3 : 5;
+    } else if (key == pc98::FKey(8) || key == pc98::FKey(9) || key == pc98::FKey(10)) {
+      const int columns = key == pc98::FKey(8) ? 1 : key == pc98::FKey(9) ? 3 : 5;
       if (columns != list.columns) {
         list.columns = columns;
         list.firstVisibleColumn = 0;
         ShowList(list);
       }
       ShowSaveKeyBar();
-    } else if (IsSpecialKey(key, pc98::kRollUp)) {
+    } else if (pc98::IsSpecialKey(key, pc98::kRollUp)) {
       Scroll(list, 1);
-    } else if (IsSpecialKey(key, pc98::kRollDown)) {
+    } else if (pc98::IsSpecialKey(key, pc98::kRollDown)) {
       Scroll(list, -1);
     } else {
       pc98::Beep();

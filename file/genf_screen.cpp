@@ -24,7 +24,7 @@ namespace zemo {
 
 namespace {
 
-constexpr int kFrameEntry = 8;
+constexpr int kBrowserFrameEntry = 8;
 constexpr int kPathWidth = 57;
 
 struct Caption {
@@ -64,14 +64,6 @@ SplitPath Split(const std::string& text) {
 }
 
 }  // namespace
-
-bool IsSpecialKey(const std::string& key, int code) {
-  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == code;
-}
-
-bool IsFunctionKey(const std::string& key, int n) {
-  return IsSpecialKey(key, pc98::kF1 + n - 1);
-}
 
 bool IsYes(const std::string& answer) {
   return answer == "Y" || answer == kKanaY;
@@ -114,7 +106,7 @@ void ShowPathField(std::string_view mask) {
 }
 
 void DrawBrowserScreen(int titleCode) {
-  pc98::SetPalette(kFrameEntry, PaletteValue(conditionRecord.monochrome != 0 ? '5' : '1'));
+  pc98::SetPalette(kBrowserFrameEntry, PaletteValue(conditionRecord.monochrome != 0 ? '5' : '1'));
   pc98::SetRowMode(25);
   pc98::SetScrollWindow(1, 25);
   pc98::ClearScreen();
@@ -123,10 +115,10 @@ void DrawBrowserScreen(int titleCode) {
   PrintAt(3, 1, "    ﾊﾟ ｽ [" + std::string(kPathWidth, ' ') + "]  ", colourTable[kNameColour]);
   ShowPathField(conditionRecord.fileMask);
   PrintAt(4, 1, "    ﾌｧｲﾙ [" + std::string(30, ' ') + "]", colourTable[kNameColour]);
-  pc98::Box(12, 24, 625, 360, kFrameEntry);
-  pc98::Line(12, 72, 625, 72, kFrameEntry);
-  pc98::BoxFill(626, 29, 630, 365, kFrameEntry);
-  pc98::BoxFill(17, 361, 630, 365, kFrameEntry);
+  pc98::Box(12, 24, 625, 360, kBrowserFrameEntry);
+  pc98::Line(12, 72, 625, 72, kBrowserFrameEntry);
+  pc98::BoxFill(626, 29, 630, 365, kBrowserFrameEntry);
+  pc98::BoxFill(17, 361, 630, 365, kBrowserFrameEntry);
 }
 
 void EditPath(ListState& list, std::string* typedDirectory) {
@@ -141,7 +133,7 @@ void EditPath(ListState& list, std::string* typedDirectory) {
         old, kPathWidth, key, 0, insertMode, colourTable[kCellColour], colourTable[kTitleColour]));
     const SplitPath typed = Split(text);
     if (typedDirectory) *typedDirectory = typed.drive + typed.directory;
-    if (key == "\r" || IsSpecialKey(key, pc98::kDown)) {
+    if (key == "\r" || pc98::IsSpecialKey(key, pc98::kDown)) {
       if (text == old) return;
       if (typed.directory.size() > static_cast<size_t>(kDataPathWidth)) {
         ShowMessage("パス名が不適切です ....", colourTable[kMessageColour]);

@@ -10,9 +10,6 @@ namespace zemo {
 
 constexpr int kDataPathWidth = 55;
 
-bool IsSpecialKey(const std::string& key, int code);
-// f･n, n from 1 to 10.
-bool IsFunctionKey(const std::string& key, int n);
 // Y or the kana on its key.
 bool IsYes(const std::string& answer);
 // Asks the prompt on row 25; true for Y or its kana.

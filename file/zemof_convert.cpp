@@ -283,9 +283,9 @@ FormStep EditNameField(std::string& name) {
   name = UpperCase(EditLine(name, kNameWidth, key, conditionRecord.fepFlag, insertMode,
                             colourTable[kFieldColour], colourTable[kTitleColour]));
   PrintAt(kNameRow, kFieldColumn, FitText(name, kNameWidth), colourTable[kFieldColour]);
-  if (IsFunctionKey(key, 1)) return FormStep::kExecute;
+  if (key == pc98::FKey(1)) return FormStep::kExecute;
   if (key == "\x1b") return FormStep::kCancel;
-  if (key == "\r" || IsSpecialKey(key, pc98::kDown) || IsSpecialKey(key, pc98::kUp)) {
+  if (key == "\r" || pc98::IsSpecialKey(key, pc98::kDown) || pc98::IsSpecialKey(key, pc98::kUp)) {
     return FormStep::kNext;
   }
   return FormStep::kStay;
@@ -293,9 +293,9 @@ FormStep EditNameField(std::string& name) {
 
 FormStep EditLayoutField(int& layout) {
   const std::string key = ReadFieldKey(kLayoutRow, kFieldColumn);
-  if (IsFunctionKey(key, 1)) return FormStep::kExecute;
+  if (key == pc98::FKey(1)) return FormStep::kExecute;
   if (key == "\x1b") return FormStep::kCancel;
-  if (key == "\r" || IsSpecialKey(key, pc98::kDown) || IsSpecialKey(key, pc98::kUp)) {
+  if (key == "\r" || pc98::IsSpecialKey(key, pc98::kDown) || pc98::IsSpecialKey(key, pc98::kUp)) {
     return FormStep::kPrevious;
   }
   if (key == "1" || key == "2" || key == "3") {
