@@ -341,28 +341,29 @@ void SetPictureCoordinates() {
 
 void SetWireFramePalette() {
   pc98::SetPalette(kMeshEntry, 0xFFF);
-  pc98::SetPalette(kFrameEntry, 0xF0F);
+  pc98::SetPalette(kSolidFrameEntry, 0xF0F);
   pc98::SetPalette(kSmallTextEntry, 0xF00);
 }
 
 void DrawBackOutline() {
   SolidView& v = V();
-  const int c = HiddenLines() ? kFrameEntry : kMeshEntry;
+  const int c = HiddenLines() ? kSolidFrameEntry : kMeshEntry;
   PointLine(1, 1, 2, 1, c);
   for (int p = 3; p <= v.P; ++p) LineToPoint(p, 1, c);
   for (int q = 2; q <= v.Q; ++q) LineToPoint(v.P, q, c);
   if (conditionRecord.solidHiddenLine == "M") {
     const float sinA = std::sin(v.alpha);
     const float sinB = std::sin(v.beta);
-    pc98::Line(0, 2, v.X(v.P, 1), static_cast<float>(v.backBaseY + 2), kFrameEntry);
-    pc98::LineTo(v.X(v.P, v.Q), static_cast<float>(v.rightBaseY + 2), kFrameEntry);
+    pc98::Line(0, 2, v.X(v.P, 1), static_cast<float>(v.backBaseY + 2), kSolidFrameEntry);
+    pc98::LineTo(v.X(v.P, v.Q), static_cast<float>(v.rightBaseY + 2), kSolidFrameEntry);
     for (int p = 2; p <= v.P; ++p) {
       const int32_t yb = RoundedDot(-v.planU[p] * sinA * v.ce * v.s);
-      pc98::Line(v.X(p, 1), static_cast<float>(yb + 2), v.X(p, 1), v.Y(p, 1), kFrameEntry);
+      pc98::Line(v.X(p, 1), static_cast<float>(yb + 2), v.X(p, 1), v.Y(p, 1), kSolidFrameEntry);
     }
     for (int q = 2; q <= v.Q - 1; ++q) {
       const int32_t yb = RoundedDot((-v.Umax * sinA + v.planV[q] * sinB) * v.ce * v.s);
-      pc98::Line(v.X(v.P, q), static_cast<float>(yb + 2), v.X(v.P, q), v.Y(v.P, q), kFrameEntry);
+      pc98::Line(v.X(v.P, q), static_cast<float>(yb + 2), v.X(v.P, q), v.Y(v.P, q),
+                 kSolidFrameEntry);
     }
   }
   DrawBaseFrame();
@@ -371,10 +372,10 @@ void DrawBackOutline() {
 void DrawBaseFrame() {
   SolidView& v = V();
   pc98::Line(v.X(v.P, v.Q), v.Y(v.P, v.Q), v.X(v.P, v.Q), static_cast<float>(v.rightBaseY + 2),
-             kFrameEntry);
-  pc98::LineTo(v.X(1, v.Q), static_cast<float>(v.frontBaseY + 2), kFrameEntry);
-  pc98::LineTo(0, 2, kFrameEntry);
-  pc98::LineTo(0, v.Y(1, 1), kFrameEntry);
+             kSolidFrameEntry);
+  pc98::LineTo(v.X(1, v.Q), static_cast<float>(v.frontBaseY + 2), kSolidFrameEntry);
+  pc98::LineTo(0, 2, kSolidFrameEntry);
+  pc98::LineTo(0, v.Y(1, 1), kSolidFrameEntry);
   if (v.alpha > 1.2f) v.seedShift = -1;
   if (v.alpha < 0.4f) v.seedShift = 1;
 }
@@ -416,7 +417,7 @@ void HiddenOutline(int p, int q, std::vector<OutlineSegment>& segments) {
 }
 
 void DrawOutlineSegment(const OutlineSegment& s) {
-  pc98::Line(s.x1, s.y1, s.x2, s.y2, kFrameEntry);
+  pc98::Line(s.x1, s.y1, s.x2, s.y2, kSolidFrameEntry);
 }
 
 void DrawHiddenOutline(int p, int q) {
@@ -458,11 +459,11 @@ void DrawFrontWalls() {
   const float sinB = std::sin(v.beta);
   for (int p = 1; p <= v.P; ++p) {
     const int32_t yb = RoundedDot((v.Vmax * sinB - v.planU[p] * sinA) * v.ce * v.s);
-    pc98::Line(v.X(p, v.Q), static_cast<float>(yb + 2), v.X(p, v.Q), v.Y(p, v.Q), kFrameEntry);
+    pc98::Line(v.X(p, v.Q), static_cast<float>(yb + 2), v.X(p, v.Q), v.Y(p, v.Q), kSolidFrameEntry);
   }
   for (int q = 1; q <= v.Q; ++q) {
     const int32_t yb = RoundedDot(v.planV[q] * sinB * v.ce * v.s);
-    pc98::Line(v.X(1, q), static_cast<float>(yb + 2), v.X(1, q), v.Y(1, q), kFrameEntry);
+    pc98::Line(v.X(1, q), static_cast<float>(yb + 2), v.X(1, q), v.Y(1, q), kSolidFrameEntry);
   }
 }
 
@@ -480,10 +481,10 @@ void DrawZScale() {
   const float xr = v.X(v.P, v.Q);
   const float yr = static_cast<float>(v.rightBaseY);
   const float kf = static_cast<float>(k);
-  pc98::Line(xr + 4, yr, xr + 16, yr, kFrameEntry);
-  pc98::Line(xr + 12, yr, xr + 12, yr - kf, kFrameEntry);
-  pc98::Line(xr + 12, yr - kf, xr + 16, yr - kf, kFrameEntry);
-  pc98::Line(xr + 12, yr - kf / 2, xr + 14, yr - kf / 2, kFrameEntry);
+  pc98::Line(xr + 4, yr, xr + 16, yr, kSolidFrameEntry);
+  pc98::Line(xr + 12, yr, xr + 12, yr - kf, kSolidFrameEntry);
+  pc98::Line(xr + 12, yr - kf, xr + 16, yr - kf, kSolidFrameEntry);
+  pc98::Line(xr + 12, yr - kf / 2, xr + 14, yr - kf / 2, kSolidFrameEntry);
   const int32_t x = RoundedDot(static_cast<float>(v.originX) + xr + 17);
   DrawText(x, v.originY + v.rightBaseY - 3, WrittenNumber(r.solidBaseLevel), images);
   DrawText(x, v.originY + v.rightBaseY - 3 - k, WrittenNumber(top), images);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "main/zemoc2_palette.h"
+
 namespace zemo {
 
 // The variables the steps of DrawSolidView share: the viewing parameters, the projected grid and
@@ -74,9 +76,8 @@ constexpr int kRightLabel = 2;
 
 // Palette entries of the picture.
 constexpr int kMeshEntry = 9;
-constexpr int kFrameEntry = 10;
+constexpr int kSolidFrameEntry = 10;
 constexpr int kSmallTextEntry = 11;
-constexpr int kBoundaryEntry = 15;
 
 // The program's start: load, draw, write the state file back.
 void RunSolidProgram();

@@ -79,7 +79,7 @@ void EraseDot(int d) {
 }
 
 bool Open(int d) {
-  return erase.screen[d] != kFrameEntry;
+  return erase.screen[d] != kSolidFrameEntry;
 }
 
 uint32_t NewMark() {
@@ -276,12 +276,12 @@ void ReadBack(const Box& box) {
       const uint8_t was = e.screen[d];
       if (now == was) continue;
       e.screen[d] = now;
-      if (now == kFrameEntry) {
+      if (now == kSolidFrameEntry) {
         if (e.region[d]) {
           e.region[d] = 0;
           e.cut.push_back(d);
         }
-      } else if (was == kFrameEntry) {
+      } else if (was == kSolidFrameEntry) {
         e.opened.push_back(d);
       }
     }

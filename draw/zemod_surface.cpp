@@ -166,7 +166,7 @@ int SurfaceBand(float z) {
 
 void SetSurfacePalette() {
   const ConditionRecord& r = conditionRecord;
-  pc98::SetPalette(kFrameEntry, 0xF0F);
+  pc98::SetPalette(kSolidFrameEntry, 0xF0F);
   pc98::SetPalette(kOutlineEntry, 0x000);
   pc98::SetPalette(kSmallTextEntry, 0xF00);
   pc98::SetPalette(kBoundaryEntry, PaletteValue(r.solidBoundaryColour.bytes[0]));
@@ -209,11 +209,11 @@ void DrawSurface() {
   }
 
   DrawBaseFrame();
-  pc98::Line(v.X(1, 1), v.Y(1, 1), v.X(1, 2), v.Y(1, 2), kFrameEntry);
-  for (int q = 3; q <= v.Q; ++q) pc98::LineTo(v.X(1, q), v.Y(1, q), kFrameEntry);
-  for (int p = 2; p <= v.P; ++p) pc98::LineTo(v.X(p, v.Q), v.Y(p, v.Q), kFrameEntry);
+  pc98::Line(v.X(1, 1), v.Y(1, 1), v.X(1, 2), v.Y(1, 2), kSolidFrameEntry);
+  for (int q = 3; q <= v.Q; ++q) pc98::LineTo(v.X(1, q), v.Y(1, q), kSolidFrameEntry);
+  for (int p = 2; p <= v.P; ++p) pc98::LineTo(v.X(p, v.Q), v.Y(p, v.Q), kSolidFrameEntry);
   pc98::Paint(static_cast<float>(v.seedShift) + v.X(1, v.Q), static_cast<float>(v.frontBaseY), 0,
-              kFrameEntry);
+              kSolidFrameEntry);
 }
 
 void DrawTriangleBands() {

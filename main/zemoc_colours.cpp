@@ -39,7 +39,6 @@ constexpr int kColoursRow = 14;
 constexpr int kBoundaryRow = 15;
 constexpr int kColoursField = 0;
 constexpr int kBoundaryField = 1;
-constexpr int kBoundaryEntry = 15;
 
 // The copies the dialog edits, and the picture's fields they come from.
 struct ColourChange {

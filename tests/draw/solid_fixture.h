@@ -36,7 +36,7 @@ inline void LiteralWireMesh() {
       if (hidden) {
         DrawHiddenOutline(p, q);
         pc98::Paint(static_cast<float>(v.seedShift) + v.X(1, v.Q), static_cast<float>(v.frontBaseY),
-                    0, kFrameEntry);
+                    0, kSolidFrameEntry);
       }
     }
   }

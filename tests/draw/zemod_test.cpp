@@ -271,7 +271,7 @@ TEST_F(WireFrameTest, HiddenLinesLeaveNothingOfFartherCellsInsideANearerOne) {
   SetUpPage();
   WallInFront("Y");
   EXPECT_EQ(InsideFace(kMeshEntry), 0);
-  EXPECT_EQ(InsideFace(kFrameEntry), 0);
+  EXPECT_EQ(InsideFace(kSolidFrameEntry), 0);
 }
 
 // After "Y" the only entry-10 dots of the mesh are those of the base frame.
@@ -292,8 +292,8 @@ TEST_F(WireFrameTest, HiddenLinesLeaveNoOutlineBehind) {
     const std::vector<uint8_t> mesh = Page();
     int stray = 0, lost = 0;
     for (size_t d = 0; d < mesh.size(); ++d) {
-      stray += mesh[d] == kFrameEntry && frame[d] != kFrameEntry;
-      lost += frame[d] == kFrameEntry && mesh[d] != kFrameEntry;
+      stray += mesh[d] == kSolidFrameEntry && frame[d] != kSolidFrameEntry;
+      lost += frame[d] == kSolidFrameEntry && mesh[d] != kSolidFrameEntry;
     }
     EXPECT_EQ(stray, 0) << solid_test::ShapeName(shape);
     EXPECT_LT(lost, 40) << "the mesh's edges meet the frame at its corners";
@@ -330,7 +330,7 @@ TEST_F(WireFrameTest, NAndMEraseNothingAndMDrawsTheBackWalls) {
     for (size_t d = 0; d < edges.size(); ++d) {
       if (edges[d] != kMeshEntry) continue;
       ++edgeDots;
-      frameDots += pictures[i][d] == kFrameEntry;
+      frameDots += pictures[i][d] == kSolidFrameEntry;
       ASSERT_NE(pictures[i][d], 0) << modes[i] << " dot " << d % 640 << "," << d / 640;
     }
     EXPECT_LT(frameDots, 30) << modes[i] << " of " << edgeDots;
@@ -339,13 +339,13 @@ TEST_F(WireFrameTest, NAndMEraseNothingAndMDrawsTheBackWalls) {
   for (size_t d = 0; d < edges.size(); ++d) {
     if (pictures[0][d] == pictures[1][d]) continue;
     // The back walls, drawn after the back edges, cover them in places.
-    ASSERT_EQ(pictures[1][d], kFrameEntry);
+    ASSERT_EQ(pictures[1][d], kSolidFrameEntry);
     ASSERT_TRUE(pictures[0][d] == 0 || pictures[0][d] == kMeshEntry);
     walls += pictures[0][d] == 0;
   }
   EXPECT_GT(walls, 100);
   // The back walls stand 2 dots below the base plane at the back corner.
-  EXPECT_EQ(Dot(ScreenX(v.X(v.P, 1)), v.originY + v.backBaseY + 2), kFrameEntry);
+  EXPECT_EQ(Dot(ScreenX(v.X(v.P, 1)), v.originY + v.backBaseY + 2), kSolidFrameEntry);
 }
 
 // The walls: a vertical in entry 10 from 2 dots below the base plane up to every front point.
@@ -365,13 +365,13 @@ TEST_F(WireFrameTest, FrontWallsStandUnderTheFrontEdges) {
   // = 25 dots above the base plane.
   const int x = ScreenX(v.X(1, v.Q));
   const int base = v.originY + v.frontBaseY;
-  EXPECT_EQ(Count(x, base - 25, x, base + 2, kFrameEntry), 28);
+  EXPECT_EQ(Count(x, base - 25, x, base + 2, kSolidFrameEntry), 28);
   EXPECT_EQ(Dot(x, base - 26), 0);
   EXPECT_EQ(Dot(x, base + 3), 0);
   // The other front points: the right corner and the middle of the front edge, the left corner.
   for (auto [p, q] : {std::pair{v.P, v.Q}, std::pair{2, v.Q}, std::pair{1, 1}}) {
     const int px = ScreenX(v.X(p, q));
-    EXPECT_GE(Count(px, 0, px, 399, kFrameEntry), 27) << p << "," << q;
+    EXPECT_GE(Count(px, 0, px, 399, kSolidFrameEntry), 27) << p << "," << q;
   }
 }
 
@@ -408,10 +408,10 @@ TEST_P(ZScale, TopValueAndBar) {
   const int k = static_cast<int>(std::lround((c.top - c.base) * 4));
   const int xr = ScreenX(v.X(v.P, v.Q));
   const int yr = v.originY + v.rightBaseY;
-  EXPECT_EQ(Dot(xr + 4, yr), kFrameEntry);
-  EXPECT_EQ(Dot(xr + 16, yr), kFrameEntry);
-  EXPECT_EQ(Dot(xr + 12, yr - k), kFrameEntry);
-  EXPECT_EQ(Dot(xr + 16, yr - k), kFrameEntry);
+  EXPECT_EQ(Dot(xr + 4, yr), kSolidFrameEntry);
+  EXPECT_EQ(Dot(xr + 16, yr), kSolidFrameEntry);
+  EXPECT_EQ(Dot(xr + 12, yr - k), kSolidFrameEntry);
+  EXPECT_EQ(Dot(xr + 16, yr - k), kSolidFrameEntry);
   EXPECT_EQ(Dot(xr + 3, yr), 0);
   const std::string top = WrittenNumber(c.top);
   const int tx = static_cast<int>(std::nearbyint(v.originX + v.X(v.P, v.Q) + 17));
@@ -470,7 +470,7 @@ TEST_F(WireFrameTest, HugeScaleDrawsAClippedPicture) {
   r.solidScale = 60;
   SetUpPage();
   DrawSolidView();
-  EXPECT_GT(CountAll(kMeshEntry) + CountAll(kFrameEntry), 0);
+  EXPECT_GT(CountAll(kMeshEntry) + CountAll(kSolidFrameEntry), 0);
 }
 
 }  // namespace
