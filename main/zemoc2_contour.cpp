@@ -717,9 +717,9 @@ void DrawContourLines(ContourLineMode mode, int x0, int y0) {
   r.y0 = y0;
   r.clipped = !r.dotForDot && w > 0 && h > 0;
   r.shownX1 = std::max<int64_t>(x0, 0);
-  r.shownX2 = std::min<int64_t>(int64_t{x0} + w, kScreenWidth - 1);
+  r.shownX2 = std::min<int64_t>(int64_t{x0} + w, pc98::kScreenWidth - 1);
   r.shownY1 = std::max<int64_t>(y0, 0);
-  r.shownY2 = std::min<int64_t>(int64_t{y0} + h, kScreenHeight - 1);
+  r.shownY2 = std::min<int64_t>(int64_t{y0} + h, pc98::kScreenHeight - 1);
   pc98::View(x0, y0, x0 + w, y0 + h);
   CollectLevels(r, nx, ny);
 

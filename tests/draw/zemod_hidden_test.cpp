@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/gen_zemo_state.h"
 #include "draw/zemod.h"
 #include "platform/graphics.h"
 #include "tests/draw/solid_fixture.h"

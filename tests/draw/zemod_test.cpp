@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/gen2_number.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "draw/zemod.h"
 #include "draw/zemosd.h"
 #include "platform/graphics.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/gen2_text.h"
 #include "common/gen_zemo_panel.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"

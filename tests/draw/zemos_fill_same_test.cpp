@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "draw/zemos.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "tests/main/zemoc_fixture.h"
 

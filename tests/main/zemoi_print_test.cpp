@@ -1,6 +1,8 @@
 // The grid editor's data-table print: the stream of each printer family, the empty entries of
 // the cells and means not entered, and a printer that is not there.
 #include "common/gen2_number.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
 #include "main/zemoi_table.h"
 #include "platform/beep.h"

@@ -4,6 +4,7 @@
 
 #include "common/gen2_text.h"
 #include "common/gen_zemo_array.h"
+#include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "platform/beep.h"

@@ -1,5 +1,7 @@
 // The hard copy of graphics page 0: the bands of each dot-matrix printer in black and in colour
 // passes, the frame held on the screen, the LIPS rows from the bit planes, and ESC.
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
 #include "main/zemoi_table.h"
 #include "print/zemop.h"
 #include "tests/print/zemop_fixture.h"

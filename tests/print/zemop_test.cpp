@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include "common/gen2_text.h"
+#include "common/gen_zemo_record.h"
+#include "common/gen_zemo_state.h"
+#include "common/gen_zemo_trap.h"
 #include "main/zemoi_table.h"
 #include "tests/print/zemop_fixture.h"
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/gen_zemo_record.h"
 #include "tests/scenarios/main_scenario.h"
 
 namespace zemo {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/gen_zemo_record.h"
 #include "tests/print/printed_lines.h"
 #include "tests/scenarios/main_scenario.h"
 

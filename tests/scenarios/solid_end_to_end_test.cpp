@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/gen_zemo_record.h"
 #include "tests/scenarios/main_scenario.h"
 
 namespace zemo {
