@@ -191,7 +191,16 @@ void CreateNew() {
 }
 
 bool ProcessAlive(uint32_t pid) {
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+  if (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+  // A process that has ended but is not yet reaped still answers kill(): it is gone all the same.
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
+  if (!f) return true;
+  char stat[512] = {};
+  size_t got = std::fread(stat, 1, sizeof stat - 1, f);
+  std::fclose(f);
+  const char* end = std::strrchr(stat, ')');
+  if (!end || end + 2 >= stat + got) return true;
+  return end[2] != 'Z' && end[2] != 'X';
 }
 
 void ReleaseMainProgram() {
