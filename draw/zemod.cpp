@@ -446,6 +446,7 @@ void DrawWireMesh() {
   if (hidden) StartHiddenLineErase();
   for (int p = v.P; p >= 2; --p) {
     for (int q = 2; q <= v.Q; ++q) {
+      pc98::ExitIfPoweredOff();
       DrawMeshCell(p, q);
       if (hidden) EraseHiddenPart(p, q);
     }

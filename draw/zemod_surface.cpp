@@ -18,6 +18,7 @@
 #include "main/zemoc2.h"
 #include "main/zemoc2_palette.h"
 #include "platform/graphics.h"
+#include "platform/program.h"
 
 namespace zemo {
 
@@ -188,6 +189,7 @@ void DrawSurface() {
 
   for (int p = v.P; p >= 2; --p) {
     for (int q = 2; q <= v.Q; ++q) {
+      pc98::ExitIfPoweredOff();
       const auto corner = [&](int pp, int qq) {
         return SurfaceVertex{v.X(pp, qq), v.Y(pp, qq), v.Z(pp, qq)};
       };

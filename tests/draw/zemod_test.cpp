@@ -475,5 +475,42 @@ TEST_F(WireFrameTest, HugeScaleDrawsAClippedPicture) {
   EXPECT_GT(CountAll(kMeshEntry) + CountAll(kSolidFrameEntry), 0);
 }
 
+// A solid view stops at once, with the switched-off machine's status, when the machine is
+// switched off while it draws.
+struct SolidStyleCase {
+  const char* name;
+  const char* style;
+  const char* hidden;
+};
+
+void PrintTo(const SolidStyleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SolidSwitchedOff : public SolidTest, public ::testing::WithParamInterface<SolidStyleCase> {
+ protected:
+  void TearDown() override { pc98::machine().poweredOff = 0; }
+};
+
+TEST_P(SolidSwitchedOff, DrawingEndsWithStatusThree) {
+  SetGrid(Steps(12, 1), Steps(12, 1), solid_test::ShapeValues(solid_test::Shape::kHill, 12, 12, 1));
+  conditionRecord.solidStyle = GetParam().style;
+  conditionRecord.solidHiddenLine = GetParam().hidden;
+  FitView(45, 30, "Y");
+  EXPECT_EXIT(
+      {
+        pc98::machine().poweredOff = 1;
+        DrawSolidView();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(pc98::kPowerOffStatus), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, SolidSwitchedOff,
+                         ::testing::Values(SolidStyleCase{"WireFrame", "W", "N"},
+                                           SolidStyleCase{"HiddenLines", "W", "Y"},
+                                           SolidStyleCase{"Surface", "S", "N"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zemo
