@@ -43,10 +43,6 @@ struct SurfaceBands {
 };
 SurfaceBands bands;
 
-int Sign(float v) {
-  return (v > 0) - (v < 0);
-}
-
 float Level(int k) {
   return bands.start + static_cast<float>(k) * bands.interval;
 }
