@@ -27,6 +27,9 @@ constexpr uint32_t kVersion = 3;
 Machine* attached = nullptr;
 bool owner = false;
 std::string path;
+// The process that started this one, as it was at the start: once this process has been handed to
+// another parent, the one that started it has gone, even while it is still ending.
+pid_t startParent = 0;
 
 // The colours a new machine's palette starts with, three hex digits green, red, blue each.
 constexpr char kStartPalette[] = "00000FF00F0F0F00FFFF0FFF77700AA00A0A0A00AAAA0AAA";
@@ -172,6 +175,7 @@ bool AttachExisting(const char* name) {
     std::exit(1);
   }
   attached = m;
+  startParent = getppid();
   std::atexit(RemoveMachineFile);
   return true;
 }
@@ -242,7 +246,11 @@ bool OwnsMachine() {
 }
 
 bool RunOwnerGone() {
-  return attached && !owner && !ProcessAlive(attached->runOwnerPid);
+  if (!attached || owner) return false;
+  const uint32_t runOwner = attached->runOwnerPid;
+  // A killed parent sends its children their signal before it shows as ended in /proc.
+  if (runOwner == static_cast<uint32_t>(startParent) && getppid() != startParent) return true;
+  return !ProcessAlive(runOwner);
 }
 
 bool MainProgramRunning() {
