@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <set>
 
 #include "platform/host/dos_host.h"
@@ -115,8 +116,12 @@ std::string AliasPart(std::string_view part, size_t maxBytes) {
 }
 
 // The alias of a host name: up to six characters of the base, "~", a number, up to three of the
-// extension, the first that no other name of the directory holds.
-std::string MakeAlias(const std::string& hostName, std::set<std::string>& taken) {
+// extension, the first that no other name of the directory holds. Names that share the alias's
+// six-character base and extension try the same aliases in the same order, so the number each
+// such stem tries first is remembered in nextNumber: a folder of many similar names is listed in
+// time that grows with its size, not with its square.
+std::string MakeAlias(const std::string& hostName, std::set<std::string>& taken,
+                      std::map<std::string, int>& nextNumber) {
   std::string sjis;
   Utf8ToSjis(hostName, sjis);  // what has no Shift-JIS form is left out
   size_t start = sjis.find_first_not_of('.');
@@ -125,9 +130,12 @@ std::string MakeAlias(const std::string& hostName, std::set<std::string>& taken)
   size_t dot = name.rfind('.');
   std::string_view baseSource = dot == std::string_view::npos ? name : name.substr(0, dot);
   std::string ext = dot == std::string_view::npos ? "" : AliasPart(name.substr(dot + 1), 3);
-  for (int n = 1;; ++n) {
+  // Every shorter base is a prefix of this one's characters, so the stem decides every alias.
+  const std::string stem = AliasPart(baseSource, 6);
+  int& n = nextNumber.try_emplace(stem + "." + ext, 1).first->second;
+  for (;; ++n) {
     std::string number = "~" + std::to_string(n);
-    std::string base = AliasPart(baseSource, std::min<size_t>(6, 8 - number.size()));
+    std::string base = AliasPart(stem, std::min<size_t>(6, 8 - number.size()));
     if (base.empty()) base = "_";
     std::string alias = base + number + (ext.empty() ? "" : "." + ext);
     if (taken.insert(alias).second) return alias;
@@ -278,8 +286,9 @@ std::vector<HostEntry> ListHostDir(const std::string& hostDir) {
       e.dos = UpperSjis(sjis);
     }
   }
+  std::map<std::string, int> nextNumber;
   for (HostEntry& e : entries) {
-    if (e.dos.empty()) e.dos = MakeAlias(e.host, taken);
+    if (e.dos.empty()) e.dos = MakeAlias(e.host, taken, nextNumber);
   }
   return entries;
 }

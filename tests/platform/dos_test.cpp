@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -107,6 +109,37 @@ TEST_F(DosPaths, LongHostNamesAppearUnderStableAliases) {
   EXPECT_EQ(DeleteFiles("D:\\LONGNA~1.TXT"), 1);
   EXPECT_FALSE(HostExists("d/Long Name.txt"));
   EXPECT_TRUE(HostExists("d/survey_south.ze2"));
+}
+
+// A folder of many names that share a stem (a camera's pictures, a logger's files) is listed in
+// time that grows with the folder, every alias still the first free one.
+TEST_F(DosPaths, ManyNamesOfOneStemGetTheFirstFreeAliasesQuickly) {
+  constexpr int kFiles = 10000;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "d/survey_%05d.ze2", i);
+    MakeHostFile(name, "");
+  }
+  MakeHostFile("d/SURVEY~3.ZE2", "");  // a real name takes its alias first
+  MakeHostFile("d/SURVE~12.ZE2", "");
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<DirEntry> listed = FindFiles("D:\\*.*", 0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(3));
+  std::set<std::string> names;
+  for (const DirEntry& e : listed) names.insert(e.name);
+  EXPECT_EQ(names.size(), static_cast<size_t>(kFiles + 2)) << "every alias is its own";
+  for (const char* alias :
+       {"SURVEY~1.ZE2", "SURVEY~2.ZE2", "SURVEY~4.ZE2", "SURVEY~9.ZE2", "SURVE~10.ZE2",
+        "SURVE~13.ZE2", "SURVE~99.ZE2", "SURV~100.ZE2", "SUR~1000.ZE2", "SU~10002.ZE2"}) {
+    EXPECT_EQ(names.count(alias), 1u) << alias;
+  }
+  EXPECT_EQ(names.count("SU~10003.ZE2"), 0u) << "no number is skipped";
+  // survey_00002 comes after two aliases and the real SURVEY~3, so it is SURVEY~4.
+  int f = OpenFile("D:\\SURVEY~4.ZE2", FileMode::kInput);
+  CloseFile(f);
+  EXPECT_EQ(HostPath("D:\\SURVEY~4.ZE2"), Host("d/survey_00002.ze2"));
+  EXPECT_EQ(HostPath("D:\\SURVE~13.ZE2"), Host("d/survey_00010.ze2"));
 }
 
 TEST_F(DosPaths, HostNamesDifferingOnlyInCaseGetDistinctNames) {
