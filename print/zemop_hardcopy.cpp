@@ -1,6 +1,7 @@
 // The hard copy of the picture on graphics page 0: dot by dot in bands on the dot-matrix printers
 // (in black, or in four colour passes), row by row from the bit planes on LIPS.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -128,6 +129,14 @@ void PrintLipsRows(int y, int rows, uint16_t second) {
   }
 }
 
+// A coordinate of printFrame rounded to a whole dot. A damaged state file may hold a real beyond
+// any integer or not a number at all: the dot is then held far off the screen, or taken as 0.
+int FrameDot(float value) {
+  constexpr double kFar = 1 << 20;
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(RoundHalfEven(value), -kFar, kFar));
+}
+
 }  // namespace
 
 PictureKind KindOfPicture(const ConditionRecord& record) {
@@ -212,10 +221,8 @@ std::string BandData(const BandFormat& format, const int* indexes, int columns,
 }
 
 CopyFrame DotMatrixFrame(const ConditionRecord& record) {
-  CopyFrame f{static_cast<int>(RoundHalfEven(record.printFrameX)),
-              static_cast<int>(RoundHalfEven(record.printFrameY)),
-              static_cast<int>(RoundHalfEven(record.printFrameWidth)),
-              static_cast<int>(RoundHalfEven(record.printFrameHeight))};
+  CopyFrame f{FrameDot(record.printFrameX), FrameDot(record.printFrameY),
+              FrameDot(record.printFrameWidth), FrameDot(record.printFrameHeight)};
   f.x = std::clamp(f.x, 0, kScreenWidth - 1);
   if (f.x + f.width > kScreenWidth) f.width = kScreenWidth - f.x;
   f.width = std::max(f.width, 0);
@@ -276,9 +283,8 @@ void PrintDotMatrixHardcopy() {
 void PrintLipsHardcopy() {
   const ConditionRecord& r = conditionRecord;
   const LipsSize size = LipsSizeOf(r.printFlags);
-  const int y = std::clamp(static_cast<int>(RoundHalfEven(r.printFrameY)), 0, kScreenHeight - 1);
-  const int rows =
-      std::clamp(static_cast<int>(RoundHalfEven(r.printFrameHeight)) + 1, 0, kScreenHeight - y);
+  const int y = std::clamp(FrameDot(r.printFrameY), 0, kScreenHeight - 1);
+  const int rows = std::clamp(FrameDot(r.printFrameHeight) + 1, 0, kScreenHeight - y);
   const uint16_t second = LipsSecondPlane(r);
   const std::string esc(1, kEsc);
   TrapError([&] {

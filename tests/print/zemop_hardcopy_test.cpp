@@ -1,5 +1,7 @@
 // The hard copy of graphics page 0: the bands of each dot-matrix printer in black and in colour
 // passes, the frame held on the screen, the LIPS rows from the bit planes, and ESC.
+#include <cmath>
+
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoi_table.h"
@@ -193,6 +195,12 @@ TEST(DotMatrixFrame, RoundedAndHeldOnTheScreen) {
       {"above the screen", 10, -3, 10, 10, {10, 0, 10, 10}},
       {"past the bottom", 10, 390, 10, 30, {10, 390, 10, 10}},
       {"below the screen", 10, 500, 10, 30, {10, 399, 10, 1}},
+      // A damaged state file: sizes beyond any integer reach the screen's edges, a position
+      // that is not a number counts as 0.
+      {"huge size", 10, 20, 1e30f, 3e38f, {10, 20, 630, 380}},
+      {"huge negative position", -1e30f, -3e38f, 100, 10, {0, 0, 100, 10}},
+      {"huge negative size", 10, 20, -1e30f, -1e30f, {10, 20, 0, 0}},
+      {"not a number", NAN, NAN, NAN, NAN, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     ConditionRecord r;
@@ -300,6 +308,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LipsCase{"HeldAtTheBottom", 7, 300, 200, kEsc + "[0`" + kEsc + "[78;100;80&u",
                                kEsc + "[1`" + kEsc + "[9e"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged state file's frame: the rows run from the held top to the bottom of the screen.
+TEST_F(Hardcopy, LipsFrameBeyondAnyIntegerIsHeldOnTheScreen) {
+  conditionRecord.printerType = 3;
+  Frame(0, 390, 0, 1e30f);
+  PrintLipsHardcopy();
+  const std::string start = kEsc + "[0`" + kEsc + "[78;10;80&u";
+  const std::string stream = Printed();
+  EXPECT_EQ(stream.substr(0, start.size()), start);
+  EXPECT_EQ(stream.size(), start.size() + 10 * (9 + 78) + (kEsc + "[1`" + kEsc + "[2e").size());
+}
 
 TEST(LipsSecondPlane, ByPictureAndDivisionColours) {
   struct {

@@ -1,9 +1,11 @@
-// Printing as a user does it: a colour map or a contour map drawn from the grid editor, then P in
-// the main menu, the print dialog executed with f･1, and the real print program. The figure bands
-// of the printer stream are decoded back into dots and compared with the screen's rectangle.
-// The data table is printed from the editor with f･10.
+// Printing as a user does it: a colour map, a contour map, a wire frame, a banded surface or a
+// stereogram drawn from the grid editor and the main menu, then P in the main menu, the print
+// dialog executed with f･1, and the real print program. The figure bands of the printer stream are
+// decoded back into dots and compared with the screen's rectangle. The data table is printed from
+// the editor with f･10.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -110,9 +112,47 @@ void ExpectPassMatchesScreen(const Dots& dots, const harness::Picture& screen, i
   EXPECT_GT(inked, 100) << what << ": the copy holds the picture";
 }
 
+// The keys after the five by four data that leave each picture under the main menu.
+const std::string kColourMap = "{S-F4}";
+const std::string kContourMap = "{S-F3}";
+const std::string kWireFrame = "{S-F5}";
+// The solid-view dialog from the main menu, its style field set to the surface.
+const std::string kSurface = "{S-F5}d{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}S{F1}";
+const std::string kStereogram = "{S-F4}{S-F8}";
+
+// The palette entries of a picture that print in a pass with the given colour codes: "" the black
+// copy (entries above 7, the colour picture's entries whose code is "0", the relief map's 1, 3
+// and 5), "8-15" the fourth colour pass, else the entries 0 to 7 whose code is in the list.
+std::function<bool(int)> PassInk(const ConditionRecord& r, const std::string& codes) {
+  const bool colourPicture =
+      r.screenContent == 4 || (r.screenContent == 5 && std::string(r.solidStyle) == "S");
+  const bool relief = r.screenContent == 3 && std::string(r.contourStyle) != "N";
+  const std::string entryCodes =
+      "W" + std::string(r.screenContent == 4 ? r.mapColours : r.solidColours);
+  return [=](int index) {
+    if (index > 7) return codes.empty() || codes == "8-15";
+    if (codes == "8-15") return false;
+    if (codes.empty() && relief) return index == 1 || index == 3 || index == 5;
+    if (!colourPicture || static_cast<size_t>(index) >= entryCodes.size()) return false;
+    const char code = entryCodes[index];
+    if (code == ' ') return false;
+    return codes.empty() ? code == '0' : codes.find(code) != std::string::npos;
+  };
+}
+
+const std::map<std::string, std::string> kBlackCopy = {{"", ""}};
+const std::map<std::string, std::string> kPcPr201Passes = {{kEsc + "C3", "02468ACE"},
+                                                           {kEsc + "C6", "014589CD"},
+                                                           {kEsc + "C5", "012389AB"},
+                                                           {kEsc + "C0", "8-15"}};
+const std::map<std::string, std::string> kEscPPasses = {{kEsc + "r3", "02468ACE"},
+                                                        {kEsc + "r6", "014589CD"},
+                                                        {kEsc + "r5", "012389AB"},
+                                                        {kEsc + "r0", "8-15"}};
+
 struct FigureCase {
   const char* name;
-  const char* drawKey;     // in the grid editor
+  std::string drawKeys;    // after the data, up to the picture under the main menu
   const char* dialogKeys;  // in the print dialog, before f･1
   bool escP;
   std::map<std::string, std::string> passLists;  // selection: colour codes it inks ("" black)
@@ -128,7 +168,7 @@ TEST_P(PrintFromMainMenu, FigureBandsHoldTheScreensRectangle) {
   const FigureCase& c = GetParam();
   harness::Run run;
   run.SetEnv("PC98_CLOCK", "2027-01-02T10:00:00");
-  const std::string script = NewFiveByFour() + c.drawKey + "{SNAP picture}p{SNAP dialog}" +
+  const std::string script = NewFiveByFour() + c.drawKeys + "{SNAP picture}p{SNAP dialog}" +
                              c.dialogKeys + "{F1}{SNAP after}";
   ASSERT_EQ(run.Start("zemo2", script, {"-"}), kScriptEnded);
 
@@ -138,10 +178,12 @@ TEST_P(PrintFromMainMenu, FigureBandsHoldTheScreensRectangle) {
       << "back in the main menu";
 
   const ConditionRecord r = ReadState(run).record;
-  const int x0 = static_cast<int>(r.printFrameX);
-  const int y0 = static_cast<int>(r.printFrameY);
-  const int width = static_cast<int>(r.printFrameWidth);
-  const int height = static_cast<int>(r.printFrameHeight);
+  // The frame of a solid view stands half a dot off when its width is odd: a half goes to the
+  // even dot.
+  const int x0 = static_cast<int>(std::nearbyint(r.printFrameX));
+  const int y0 = static_cast<int>(std::nearbyint(r.printFrameY));
+  const int width = static_cast<int>(std::nearbyint(r.printFrameWidth));
+  const int height = static_cast<int>(std::nearbyint(r.printFrameHeight));
   const harness::Picture screen = run.SnapGraphics("picture");
   ASSERT_EQ(screen.width, 640);
 
@@ -166,23 +208,14 @@ TEST_P(PrintFromMainMenu, FigureBandsHoldTheScreensRectangle) {
   const DecodedCopy copy = DecodeBands(stream, start + (c.escP ? 5 : 15), c.escP);
   EXPECT_TRUE(copy.ended);
   EXPECT_EQ(copy.columns, width + 1);
-  const std::string mapColours = Utf8(u8"W") + std::string(r.mapColours);
   ASSERT_EQ(copy.passes.size(), c.passLists.size());
   for (const auto& [selection, codes] : c.passLists) {
     ASSERT_TRUE(copy.passes.count(selection)) << "pass " << selection;
     const Dots& dots = copy.passes.at(selection);
     EXPECT_GE(static_cast<int>(dots.size()), height + 1);
     EXPECT_LT(static_cast<int>(dots.size()), height + 1 + (c.escP ? 24 : 8));
-    const bool colourMap = r.screenContent == 4;
-    ExpectPassMatchesScreen(
-        dots, screen, x0, y0,
-        [&](int index) {
-          if (index > 7) return codes.empty() || codes == "8-15";
-          if (codes == "8-15" || !colourMap) return false;
-          const char code = mapColours[index];
-          return codes.empty() ? code == '0' : codes.find(code) != std::string::npos;
-        },
-        std::string(c.name) + " pass " + selection);
+    ExpectPassMatchesScreen(dots, screen, x0, y0, PassInk(r, codes),
+                            std::string(c.name) + " pass " + selection);
   }
 }
 
@@ -190,37 +223,56 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, PrintFromMainMenu,
     ::testing::Values(
         // The default printer PC-PR201: entries 8 to 15 in black.
-        FigureCase{"ColourMapOnPcPr201", "{S-F4}", "", false, {{"", ""}}},
-        FigureCase{"ContourMapOnPcPr201", "{S-F3}", "", false, {{"", ""}}},
+        FigureCase{"ColourMapOnPcPr201", kColourMap, "", false, kBlackCopy},
+        FigureCase{"ContourMapOnPcPr201", kContourMap, "", false, kBlackCopy},
         // ESC/P: the figure size becomes 1/2 as the printer changes; 24-dot bands.
-        FigureCase{"ContourMapOnEscP", "{S-F3}", "2", true, {{"", ""}}},
-        FigureCase{"ColourMapOnPcPr201Colour",
-                   "{S-F4}",
-                   "4",
-                   false,
-                   {{kEsc + "C3", "02468ACE"},
-                    {kEsc + "C6", "014589CD"},
-                    {kEsc + "C5", "012389AB"},
-                    {kEsc + "C0", "8-15"}}},
-        FigureCase{"ColourMapOnEscPColour",
-                   "{S-F4}",
-                   "5",
-                   true,
-                   {{kEsc + "r3", "02468ACE"},
-                    {kEsc + "r6", "014589CD"},
-                    {kEsc + "r5", "012389AB"},
-                    {kEsc + "r0", "8-15"}}}),
+        FigureCase{"ContourMapOnEscP", kContourMap, "2", true, kBlackCopy},
+        FigureCase{"ColourMapOnPcPr201Colour", kColourMap, "4", false, kPcPr201Passes},
+        FigureCase{"ColourMapOnEscPColour", kColourMap, "5", true, kEscPPasses},
+        // The wire frame is drawn in entries 9 to 11 only: black on every printer, colour ones
+        // included.
+        FigureCase{"WireFrameOnPcPr201", kWireFrame, "", false, kBlackCopy},
+        FigureCase{"WireFrameOnEscP", kWireFrame, "2", true, kBlackCopy},
+        FigureCase{"WireFrameOnPcPr201Colour", kWireFrame, "4", false, kBlackCopy},
+        FigureCase{"WireFrameOnEscPColour", kWireFrame, "5", true, kBlackCopy},
+        // The banded surface is a colour picture of the solid colours.
+        FigureCase{"SurfaceOnPcPr201", kSurface, "", false, kBlackCopy},
+        FigureCase{"SurfaceOnEscP", kSurface, "2", true, kBlackCopy},
+        FigureCase{"SurfaceOnPcPr201Colour", kSurface, "4", false, kPcPr201Passes},
+        FigureCase{"SurfaceOnEscPColour", kSurface, "5", true, kEscPPasses},
+        // The stereogram's dots and frame stand in entries 10 to 14.
+        FigureCase{"StereogramOnPcPr201", kStereogram, "", false, kBlackCopy},
+        FigureCase{"StereogramOnEscP", kStereogram, "2", true, kBlackCopy},
+        FigureCase{"StereogramOnPcPr201Colour", kStereogram, "4", false, kBlackCopy},
+        FigureCase{"StereogramOnEscPColour", kStereogram, "5", true, kBlackCopy}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// LIPS copies whole rows, bytes 1 to 78 of each (dots 8 to 631), from plane E000h ORed with the
-// second plane: A800h for this colour map, whose second colour "2" stands after its first "1".
-TEST(PrintFromMainMenuOnLips, RowsHoldThePlanesOfTheFramesRows) {
+// LIPS copies whole rows, bytes 1 to 78 of each (dots 8 to 631), from plane E000h (bit 3 of the
+// index) ORed with the second plane: A800h (bit 0) for a colour picture whose second colour
+// stands after its first in 0145236789CDABEF, as "2" after "1" of both colour lists here; none
+// for the wire frame and the stereogram.
+struct LipsCase {
+  const char* name;
+  std::string drawKeys;
+  int secondPlaneBit;  // 0 for none
+};
+
+void PrintTo(const LipsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PrintFromMainMenuOnLips : public ::testing::TestWithParam<LipsCase> {};
+
+TEST_P(PrintFromMainMenuOnLips, RowsHoldThePlanesOfTheFramesRows) {
+  const LipsCase& c = GetParam();
   harness::Run run;
-  ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + "{S-F4}{SNAP picture}p3{F1}{SNAP after}", {"-"}),
-            kScriptEnded);
+  run.SetEnv("PC98_CLOCK", "2027-01-02T10:00:00");
+  ASSERT_EQ(
+      run.Start("zemo2", NewFiveByFour() + c.drawKeys + "{SNAP picture}p3{F1}{SNAP after}", {"-"}),
+      kScriptEnded);
   const ConditionRecord r = ReadState(run).record;
-  const int y0 = static_cast<int>(r.printFrameY);
-  const int rows = static_cast<int>(r.printFrameHeight) + 1;
+  const int y0 = static_cast<int>(std::nearbyint(r.printFrameY));
+  const int rows = static_cast<int>(std::nearbyint(r.printFrameHeight)) + 1;
   const harness::Picture screen = run.SnapGraphics("picture");
   const std::string stream = run.Printer();
   const std::string start = kEsc + "[0`" + kEsc + "[78;" + std::to_string(rows) + ";80&u";
@@ -237,7 +289,7 @@ TEST(PrintFromMainMenuOnLips, RowsHoldThePlanesOfTheFramesRows) {
       const bool printed = static_cast<unsigned char>(stream[at + dot / 8]) & (0x80 >> dot % 8);
       const int index = static_cast<int>(screen.At(8 + dot, y0 + k));
       inked += printed;
-      if (printed != ((index & 8) || (index & 1)) && ++mismatches <= 5) {
+      if (printed != ((index & 8) || (index & c.secondPlaneBit)) && ++mismatches <= 5) {
         ADD_FAILURE() << "dot (" << 8 + dot << ", " << y0 + k << ") index " << index;
       }
     }
@@ -246,7 +298,16 @@ TEST(PrintFromMainMenuOnLips, RowsHoldThePlanesOfTheFramesRows) {
   EXPECT_EQ(mismatches, 0);
   EXPECT_GT(inked, 1000);
   EXPECT_EQ(stream.substr(at, 4), kEsc + "[1`");
+  EXPECT_EQ(stream.substr(at + 4, 2 + std::to_string(rows / 13 + 2).size() + 1),
+            kEsc + "[" + std::to_string(rows / 13 + 2) + "e");
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PrintFromMainMenuOnLips,
+                         ::testing::Values(LipsCase{"ColourMap", kColourMap, 1},
+                                           LipsCase{"WireFrame", kWireFrame, 0},
+                                           LipsCase{"Surface", kSurface, 1},
+                                           LipsCase{"Stereogram", kStereogram, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ESC at the first band: the copy stops at once and the end sequences still go out.
 TEST(PrintFromMainMenu, EscStopsTheCopyAndTheEndSequenceFollows) {
