@@ -1,6 +1,7 @@
-// The colour change from the main menu: over a colour map that the real map program drew, and
-// over a banded surface that a stand-in solid program hands back. The panel, the palette while
-// the user types, what is stored, and a picture whose conditions a dialog changed since.
+// The colour change from the main menu: over a colour map that the real map program drew, over a
+// banded surface that a stand-in solid program hands back, and over one the real solid program
+// drew. The panel, the palette while the user types, what is stored, and a picture whose conditions
+// a dialog changed since.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -158,6 +159,101 @@ INSTANTIATE_TEST_SUITE_P(
                                   u8"┃ 境界線色=[0]                           ┃"},
                       SurfaceCase{"WithoutBoundaryLines", ",sb=-",
                                   u8"┃                                        ┃"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A banded surface that the real solid program drew from the five by four data: the solid-view
+// dialog from the main menu, its style set to the surface, then Shift+f･5 in the main menu.
+const std::string kSurfaceFromTheDialog =
+    main_scenario::NewFiveByFour() + "{S-F5}d{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}S{F1}";
+
+// The 12-bit value of each colour code, as the palette takes it.
+int CodeValue(char code) {
+  static const int values[] = {0x000, 0x00F, 0xF00, 0xF0F, 0x0F0, 0x0FF, 0xFF0, 0xFFF,
+                               0x777, 0x00A, 0xA00, 0xA0A, 0x0A0, 0x0AA, 0xAA0, 0xAAA};
+  const int digit = code <= '9' ? code - '0' : code - 'A' + 10;
+  return values[digit];
+}
+
+struct SurfaceChangeCase {
+  const char* name;
+  const char* keys;         // in the panel
+  const char* previewList;  // the palette of entries 1 to 5 just before the panel ends
+  char previewBoundary;     // entry 15 then
+  const char* storedList;   // solidColours afterwards, blank-padded
+  const char* storedBoundary;
+  bool executed;  // f･1 ends the panel, else ESC
+};
+
+void PrintTo(const SurfaceChangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ColourChangeOfARealSurface : public ::testing::TestWithParam<SurfaceChangeCase> {};
+
+// The surface's dots never change: the colour change of a surface works through the palette
+// alone, and the main menu comes back over the same picture.
+TEST_P(ColourChangeOfARealSurface, PaletteFollowsTheKeysAndThePictureStays) {
+  const SurfaceChangeCase& c = GetParam();
+  harness::Run run;
+  run.SetEnv("PC98_CLOCK", "2027-01-02T10:00:00");
+  const std::string script = kSurfaceFromTheDialog + "{SNAP surface}{S-F5}{SNAP panel}" + c.keys +
+                             "{SNAP preview}" + (c.executed ? "{F1}" : "{ESC}") +
+                             "{SNAP after}p{F1}{SNAP printed}{S-F5}{SNAP again}{ESC}";
+  ASSERT_EQ(run.Start("zemo2", script, {"-"}), kScriptEnded);
+
+  const harness::Picture surface = run.SnapGraphics("surface");
+  ASSERT_EQ(surface.width, 640);
+  EXPECT_EQ(Panel(run, "panel"),
+            ExpectedPanel(u8"12645  ", u8"┃ 境界線色=[0]                           ┃"));
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(surface.palette[k], Rgb(CodeValue("12645"[k - 1]))) << "drawn, entry " << k;
+    EXPECT_EQ(run.SnapGraphics("preview").palette[k], Rgb(CodeValue(c.previewList[k - 1])))
+        << "preview, entry " << k;
+  }
+  EXPECT_EQ(run.SnapGraphics("preview").palette[15], Rgb(CodeValue(c.previewBoundary)));
+
+  const main_scenario::State state = main_scenario::ReadState(run);
+  EXPECT_EQ(std::string(state.record.solidColours), c.storedList);
+  EXPECT_EQ(std::string(state.record.solidBoundaryColour), c.storedBoundary);
+  EXPECT_EQ(state.record.screenContent, 5);
+
+  // After the panel, after the print run and in the panel opened again: the stored colours; out
+  // of the panel, dot for dot the picture the solid program drew.
+  for (const char* snap : {"after", "printed", "again"}) {
+    const harness::Picture pic = run.SnapGraphics(snap);
+    if (std::string(snap) != "again") {
+      EXPECT_TRUE(pic.dots == surface.dots) << snap << ": the picture is unchanged";
+    }
+    for (int k = 1; k <= 5; ++k) {
+      EXPECT_EQ(pic.palette[k], Rgb(CodeValue(c.storedList[k - 1]))) << snap << ", entry " << k;
+    }
+    EXPECT_EQ(pic.palette[15], Rgb(CodeValue(c.storedBoundary[0]))) << snap << ", entry 15";
+    for (int k : {9, 10, 11}) {
+      EXPECT_EQ(pic.palette[k], surface.palette[k]) << snap << ", entry " << k;
+    }
+  }
+  EXPECT_NE(run.SnapRow("after", 25).find(Utf8(u8"N:新規")), std::string::npos)
+      << "the main menu over the picture";
+  EXPECT_EQ(run.SnapRow("after", 14), "") << "the panel is gone";
+  const std::string boundaryRow =
+      Utf8(u8"┃ 境界線色=[") + c.storedBoundary + Utf8(u8"]                           ┃");
+  EXPECT_EQ(Panel(run, "again")[2], boundaryRow);
+  EXPECT_EQ(Panel(run, "again")[1],
+            Utf8(u8"┃ 分割面色=[") + c.storedList + Utf8(u8"](低→高順に 5 色)    ┃"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ColourChangeOfARealSurface,
+    ::testing::Values(
+        // RETURN applies the list; the boundary field takes 3, refuses "-" (a surface's boundary
+        // lines cannot be taken away here) and f･1 stores both.
+        SurfaceChangeCase{"NewListAndBoundaryExecuted", "64521{RET}3-", "64521", '3', "64521  ",
+                          "3", true},
+        // A list of four is refused and edited again from its start; then one of five passes.
+        SurfaceChangeCase{"ShortListRefusedThenExecuted", "6452{DEL}{RET}A9876{RET}", "A9876", '0',
+                          "A9876  ", "0", true},
+        // ESC after a preview of both: the stored colours come back, nothing is stored.
+        SurfaceChangeCase{"PreviewCancelled", "64521{RET}5", "64521", '5', "12645  ", "0", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
