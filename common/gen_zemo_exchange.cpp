@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "common/gen2_line.h"
 #include "common/gen_zemo_array.h"
@@ -105,7 +106,7 @@ bool ParseValuesFile(std::string_view bytes, int xPointCount, int yPointCount, R
   return true;
 }
 
-bool goOnAfterFailedWrite = false;
+bool goOnAfterExchangeFailure = false;
 bool valuesFileUnwritten = false;
 
 namespace {
@@ -171,31 +172,40 @@ bool WriteExchangeFile(const std::string& path, const std::string& bytes) {
   } catch (const pc98::DosError&) {
     CloseAllAfterFailure();
   }
-  if (!goOnAfterFailedWrite) EndWithExchangeMessage(path, true);
+  if (!goOnAfterExchangeFailure) EndWithExchangeMessage(path, true);
   ShowFailedWrite(path);
   return false;
 }
 
-// The bytes of an exchange file up to the length the parser may need; the parser refuses what
-// is short.
-std::string ReadExchangeFile(const std::string& path, int64_t wanted) {
-  std::string bytes;
+// The bytes of an exchange file up to the length the parser may need, nothing when it cannot be
+// read; the parser refuses what is short.
+std::optional<std::string> ReadExchangeFile(const std::string& path, int64_t wanted) {
   try {
     const int file = pc98::OpenFile(path, pc98::FileMode::kBinaryRead);
     const int64_t length = pc98::FileLength(file);
-    bytes = pc98::ReadBytes(file, static_cast<size_t>(std::min(length, wanted)));
+    std::string bytes = pc98::ReadBytes(file, static_cast<size_t>(std::min(length, wanted)));
     pc98::CloseAllFiles();
+    return bytes;
   } catch (const pc98::DosError&) {
     CloseAllAfterFailure();
-    EndWithExchangeMessage(path, false);
   }
-  return bytes;
+  return std::nullopt;
+}
+
+bool RefuseExchangeFile(const std::string& path) {
+  if (!goOnAfterExchangeFailure) EndWithExchangeMessage(path, false);
+  ShowFailedRead(path);
+  return false;
 }
 
 }  // namespace
 
 void ShowFailedWrite(const std::string& path) {
   ShowMessage(ExchangeMessage(path, true), colourTable[kMessageColour]);
+}
+
+void ShowFailedRead(const std::string& path) {
+  ShowMessage(ExchangeMessage(path, false), colourTable[kMessageColour]);
 }
 
 bool SaveLoadState(const std::string& directory, const std::string& mode, ColourTable& colours,
@@ -206,9 +216,9 @@ bool SaveLoadState(const std::string& directory, const std::string& mode, Colour
     return WriteExchangeFile(
         path, StateFileBytes(colours, record, xCoords, yCoords, columnMeans, rowMeans));
   }
-  const std::string bytes = ReadExchangeFile(path, StateFileSize(50, 50));
-  if (!ParseStateFile(bytes, colours, record, xCoords, yCoords, columnMeans, rowMeans)) {
-    EndWithExchangeMessage(path, false);
+  const std::optional<std::string> bytes = ReadExchangeFile(path, StateFileSize(50, 50));
+  if (!bytes || !ParseStateFile(*bytes, colours, record, xCoords, yCoords, columnMeans, rowMeans)) {
+    return RefuseExchangeFile(path);
   }
   return true;
 }
@@ -222,9 +232,9 @@ bool SaveLoadGrid(const std::string& directory, const std::string& mode, int xPo
     return !valuesFileUnwritten;
   }
   const int64_t wanted = static_cast<int64_t>(xPointCount + 1) * (yPointCount + 1) * 4;
-  const std::string bytes = ReadExchangeFile(path, std::max<int64_t>(wanted, 0));
-  if (!ParseValuesFile(bytes, xPointCount, yPointCount, values)) {
-    EndWithExchangeMessage(path, false);
+  const std::optional<std::string> bytes = ReadExchangeFile(path, std::max<int64_t>(wanted, 0));
+  if (!bytes || !ParseValuesFile(*bytes, xPointCount, yPointCount, values)) {
+    return RefuseExchangeFile(path);
   }
   return true;
 }

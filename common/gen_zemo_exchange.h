@@ -32,7 +32,8 @@ bool ValidPointCount(int count);
 // Mode "SAVE" (exactly these capitals) writes directory + "~zemo_c.$$$", any other mode reads it
 // and replaces the record, the colours and the four arrays with their new bounds. A file that is
 // missing, short or holds impossible counts ends the program with a message naming it; so does a
-// failed write, unless goOnAfterFailedWrite is set. True when done.
+// failed write. With goOnAfterExchangeFailure set the message is shown instead, the result is
+// false and a refused file has changed nothing. True when done.
 bool SaveLoadState(const std::string& directory, const std::string& mode, ColourTable& colours,
                    ConditionRecord& record, RealArray& xCoords, RealArray& yCoords,
                    RealArray& columnMeans, RealArray& rowMeans);
@@ -41,15 +42,17 @@ bool SaveLoadState(const std::string& directory, const std::string& mode, Colour
 bool SaveLoadGrid(const std::string& directory, const std::string& mode, int xPointCount,
                   int yPointCount, RealArray& values);
 
-// A child that cannot write its exchange files cannot hand its work back, so it ends with the
-// message. The main program holds the master copy of the data and sets this: a failed write then
-// shows its message on row 25 for the usual 2 seconds and gives false, and the caller refuses
-// the step that needed the file.
-extern bool goOnAfterFailedWrite;
+// A child that cannot read or write its exchange files cannot do its work or hand it back, so it
+// ends with the message. The main program holds the master copy of the data and sets this: a
+// failed write or read then shows its message on row 25 for the usual 2 seconds and gives false;
+// the caller refuses the step that needed the file, or keeps what it had before the child.
+extern bool goOnAfterExchangeFailure;
 // Set while the values file lags behind gridValue: its last write failed, or a child that may
 // have rewritten it ended abnormally. Cleared by the next good write.
 extern bool valuesFileUnwritten;
-// The row-25 message of an exchange file that could not be written (the main program's way).
+// The row-25 messages of an exchange file that could not be written or read (the main program's
+// way).
 void ShowFailedWrite(const std::string& path);
+void ShowFailedRead(const std::string& path);
 
 }  // namespace zemo

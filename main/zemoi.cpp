@@ -510,12 +510,32 @@ std::string RowsFilePath() {
   return tempDir + std::string(kRowsFileName);
 }
 
+// The rows file as this program last wrote it, put it back or took it from a load.
+std::optional<std::string> rowsFileKept;
+
 // The file that failed may refuse its close too.
 void CloseAllAfterFailure() {
   try {
     pc98::CloseAllFiles();
   } catch (const pc98::DosError&) {
   }
+}
+
+// Whether the rows file can be read for the lines the record calls for. Every line is written
+// with its end, so a file that stops inside one was cut short.
+bool RowsFileWhole() {
+  const std::optional<std::string> bytes = RowsFileBytes();
+  if (!bytes || bytes->empty() || bytes->back() != '\n') return false;
+  try {
+    const int file = pc98::OpenFile(RowsFilePath(), pc98::FileMode::kInput);
+    int lines = 0;
+    for (; lines <= PointsY() && !pc98::EndOfFile(file); ++lines) pc98::InputItem(file);
+    pc98::CloseFile(file);
+    return lines == PointsY() + 1;
+  } catch (const pc98::DosError&) {
+  }
+  CloseAllAfterFailure();
+  return false;
 }
 
 }  // namespace
@@ -525,6 +545,7 @@ bool WriteRowsFile() {
     const int file = pc98::OpenFile(RowsFilePath(), pc98::FileMode::kOutput);
     for (int k = 0; k <= PointsY(); ++k) pc98::WriteLine(file, {{rowText[k], true}});
     pc98::CloseFile(file);
+    rowsFileKept = RowsFileBytes();
     return true;
   } catch (const pc98::DosError&) {
   }
@@ -548,12 +569,14 @@ std::optional<std::string> RowsFileBytes() {
 void PutRowsFileBack(const std::optional<std::string>& bytes) {
   try {
     if (!bytes) {
+      rowsFileKept.reset();
       pc98::DeleteFiles(RowsFilePath());
       return;
     }
     const int file = pc98::OpenFile(RowsFilePath(), pc98::FileMode::kOutput);
     pc98::PrintText(file, *bytes);
     pc98::CloseFile(file);
+    rowsFileKept = bytes;
     return;
   } catch (const pc98::DosError& error) {
     // No rows file before and none now: nothing to put back.
@@ -563,7 +586,17 @@ void PutRowsFileBack(const std::optional<std::string>& bytes) {
   ShowFailedWrite(RowsFilePath());
 }
 
+bool KeepRowsFileIfWhole() {
+  if (!RowsFileWhole()) return false;
+  rowsFileKept = RowsFileBytes();
+  return true;
+}
+
 void ReadRowsFile() {
+  if (rowsFileKept && !RowsFileWhole()) {
+    ShowFailedRead(RowsFilePath());
+    PutRowsFileBack(rowsFileKept);
+  }
   const int width = kCellWidth * PointsX();
   rowText.assign(PointsY() + 1, std::string(width, ' '));
   rowText[0] = HeaderFromCoordinates();
@@ -573,10 +606,14 @@ void ReadRowsFile() {
   } catch (const pc98::DosError&) {
     return;  // no rows file: empty cells under the coordinates in force
   }
-  for (int k = 0; k <= PointsY() && !pc98::EndOfFile(file); ++k) {
-    rowText[k] = FitText(pc98::InputItem(file), width);
+  try {
+    for (int k = 0; k <= PointsY() && !pc98::EndOfFile(file); ++k) {
+      rowText[k] = FitText(pc98::InputItem(file), width);
+    }
+    pc98::CloseFile(file);
+  } catch (const pc98::DosError&) {
+    CloseAllAfterFailure();  // the lines not read stay empty
   }
-  pc98::CloseFile(file);
 }
 
 // ---- Blocks

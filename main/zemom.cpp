@@ -65,13 +65,49 @@ bool WriteStateFile() {
                        rowMean);
 }
 
-void ReadStateBack() {
-  SaveLoadState(tempDir, "LOAD", colourTable, conditionRecord, xCoord, yCoord, columnMean, rowMean);
+// What this program held before a child, to go back to when what the child handed back cannot
+// be read whole.
+struct HeldData {
+  ConditionRecord record;
+  ColourTable colours;
+  RealArray xCoord;
+  RealArray yCoord;
+  RealArray columnMean;
+  RealArray rowMean;
+  RealArray gridValue;
+};
+
+HeldData HoldData() {
+  return {conditionRecord, colourTable, xCoord, yCoord, columnMean, rowMean, gridValue};
 }
 
-void ReadValuesBack() {
-  SaveLoadGrid(tempDir, "LOAD", conditionRecord.xPointCount, conditionRecord.yPointCount,
-               gridValue);
+void PutDataBack(const HeldData& held) {
+  conditionRecord = held.record;
+  colourTable = held.colours;
+  xCoord = held.xCoord;
+  yCoord = held.yCoord;
+  columnMean = held.columnMean;
+  rowMean = held.rowMean;
+  gridValue = held.gridValue;
+}
+
+// A state file that cannot be read leaves everything as it was.
+bool ReadStateBack() {
+  return SaveLoadState(tempDir, "LOAD", colourTable, conditionRecord, xCoord, yCoord, columnMean,
+                       rowMean);
+}
+
+// A drawing program's state file and values file go together (a conversion changes both): when
+// either cannot be read, this program keeps what it had before the child.
+bool ReadDrawingBack() {
+  const HeldData held = HoldData();
+  if (!ReadStateBack()) return false;
+  if (SaveLoadGrid(tempDir, "LOAD", conditionRecord.xPointCount, conditionRecord.yPointCount,
+                   gridValue)) {
+    return true;
+  }
+  PutDataBack(held);
+  return false;
 }
 
 // ---- Screens
@@ -181,15 +217,13 @@ void DrawPicture(int code) {
   // The picture is kept on page 1, so that it can come back when the child cannot start.
   pc98::CopyPage(0, 1);
   ClearTextAndGraphics();
-  if (!RunChild(command)) {
+  if (!RunChild(command) || !ReadDrawingBack()) {
     // A drawing program rewrites the values file when it converts them; one that failed may
     // have left them converted while this program's record says otherwise.
     valuesFileUnwritten = true;
     pc98::CopyPage(1, 0);
     return ReturnToUser();
   }
-  ReadStateBack();
-  ReadValuesBack();
   conditionRecord.screenContent = static_cast<int16_t>(ShownPictureOf(code));
   drawnConditions = conditionRecord;
   ApplyScreenPalette();
@@ -227,11 +261,17 @@ void RunPrint() {
 }
 
 // A load that broke off may have left the cells of another file in the rows file while the
-// record still describes the data in hand: unless the file program ends normally, the rows file
-// is put back as it was.
+// record still describes the data in hand: unless the file program ends normally and hands back
+// a state file, and for a load the cells it describes, the rows file is put back as it was and
+// this program keeps its data.
 bool RunFileProgram(const std::string& command) {
   const std::optional<std::string> rows = RowsFileBytes();
-  if (RunChild(command)) return true;
+  const HeldData held = HoldData();
+  if (RunChild(command) && ReadStateBack()) {
+    if (conditionRecord.screenContent != kDataLoaded || KeepRowsFileIfWhole()) return true;
+    ShowFailedRead(tempDir + std::string(kRowsFileName));
+    PutDataBack(held);
+  }
   PutRowsFileBack(rows);
   return false;
 }
@@ -241,9 +281,7 @@ bool RunFileScreen(char mode) {
   const std::string command = FileProgramCommand(mode);
   if (!CommandAllowed(command) || !WriteStateFile()) return false;
   ClearForFileScreen();
-  if (!RunFileProgram(command)) return false;
-  ReadStateBack();
-  return true;
+  return RunFileProgram(command);
 }
 
 void ShowMainMenuAboveTwo() {
@@ -282,7 +320,6 @@ void LoadStartFile() {
   const std::string command = FileProgramCommand('2');
   if (!CommandAllowed(command) || !WriteStateFile()) return ReturnToUser();
   if (!RunFileProgram(command)) return ReturnToUser();
-  ReadStateBack();
   const bool loaded = conditionRecord.screenContent == kDataLoaded;
   if (loaded) gridStale = true;
   conditionRecord.requestCode = static_cast<int16_t>(loaded ? kEditRequest : kNewDataRequest);
@@ -369,7 +406,7 @@ std::string PrintProgramCommand() {
 // ---- The loop
 
 void RunMainProgram() {
-  goOnAfterFailedWrite = true;
+  goOnAfterExchangeFailure = true;
   colourTable.fill(0);
   gridValue.Resize(1, 1);
   xCoord.Resize(1, 1);

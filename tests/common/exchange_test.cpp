@@ -232,7 +232,7 @@ TEST_F(ExchangeFiles, AFileThatCannotBeWrittenEndsTheProgram) {
 // The main program keeps its data: a failed write shows the message for the usual 2 seconds and
 // reports itself; the values file is marked as lagging until a write succeeds.
 TEST_F(ExchangeFiles, TheMainProgramGoesOnAfterAFailedWrite) {
-  goOnAfterFailedWrite = true;
+  goOnAfterExchangeFailure = true;
   const uint32_t beeps = pc98::BeepCount();
   const int64_t start = pc98::machine().virtualMs.load();
   EXPECT_FALSE(SaveLoadState("B:\\NOWHERE\\", "SAVE", colourTable, conditionRecord, xCoord, yCoord,
@@ -248,13 +248,13 @@ TEST_F(ExchangeFiles, TheMainProgramGoesOnAfterAFailedWrite) {
   EXPECT_TRUE(SaveLoadGrid(kDir, "SAVE", 4, 3, gridValue));
   EXPECT_FALSE(valuesFileUnwritten);
   EXPECT_EQ(HostBytes("~zemo_v.$$$"), ValuesFileBytes(4, 3, values));
-  goOnAfterFailedWrite = false;
+  goOnAfterExchangeFailure = false;
 }
 
 // A disk that fills up at any byte of a write: the write reports itself, the file written
 // before stays byte for byte, and nothing half written is left beside it.
 TEST_F(ExchangeFiles, ADiskFullAtAnyByteLeavesThePreviousFileWhole) {
-  goOnAfterFailedWrite = true;
+  goOnAfterExchangeFailure = true;
   struct Write {
     const char* name;
     std::function<bool()> save;
@@ -297,7 +297,7 @@ TEST_F(ExchangeFiles, ADiskFullAtAnyByteLeavesThePreviousFileWhole) {
     fs::remove(host_ / w.name);
   }
   EXPECT_FALSE(valuesFileUnwritten);
-  goOnAfterFailedWrite = false;
+  goOnAfterExchangeFailure = false;
 }
 
 TEST_F(ExchangeFiles, ErrorTrapRecordsTheErrorAndGoesOn) {

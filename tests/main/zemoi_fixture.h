@@ -80,6 +80,7 @@ class GridTest : public ::testing::Test {
       std::filesystem::remove(entry.path());
     }
     tempDir = "B:\\";
+    PutRowsFileBack(std::nullopt);  // no rows file of an earlier test to go back to
     conditionRecord = ConditionRecord{};
     colourTable = {15, 3, 7, 2, 5, 2, 3, 1, 11, 11, 9, 10, 6};
     gridStale = false;

@@ -559,7 +559,7 @@ TEST_F(Editor, RefreshStaleGridRecomputesFromTheRowsFile) {
 // The rows file on a disk that fills up at any byte: the write reports itself, and the rows file
 // of before stays byte for byte with nothing half written beside it.
 TEST_F(GridTest, ADiskFullAtAnyByteOfTheRowsFileLeavesThePreviousOne) {
-  goOnAfterFailedWrite = true;
+  goOnAfterExchangeFailure = true;
   MakeGrid({{"1", "2", "3"}, {"4", "", "6"}});
   ASSERT_TRUE(WriteRowsFile());
   const std::string previous = Read(kRowsFile);
@@ -586,7 +586,52 @@ TEST_F(GridTest, ADiskFullAtAnyByteOfTheRowsFileLeavesThePreviousOne) {
   EXPECT_EQ(full, Read(kRowsFile).size()) << "the first limit that holds the file writes it";
   ReadRowsFile();
   EXPECT_EQ(CellText(1, 1), C("99"));
-  goOnAfterFailedWrite = false;
+  goOnAfterExchangeFailure = false;
+}
+
+// A rows file that went or lost lines after this program wrote it: reading it writes it again
+// from the copy this program kept, with the message, and the cells come back as they were.
+TEST_F(GridTest, ARowsFileGoneOrCutIsWrittenAgainFromTheKeptCopy) {
+  const struct {
+    const char* name;
+    bool gone;
+    std::string (*cut)(const std::string& bytes);  // what is left of the file
+  } cases[] = {
+      {"gone", true, nullptr},
+      {"empty", false, [](const std::string&) { return std::string(); }},
+      {"header only", false,
+       [](const std::string& bytes) { return bytes.substr(0, bytes.find('\n') + 1); }},
+      {"last line cut", false,
+       [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 9); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeGrid({{"1", "2", "3"}, {"4", "", "6"}});
+    ASSERT_TRUE(WriteRowsFile());
+    const std::string written = Read(kRowsFile);
+    const std::vector<std::string> rows = rowText;
+    if (c.gone) {
+      Remove(kRowsFile);
+    } else {
+      Write(kRowsFile, c.cut(written));
+    }
+    pc98::ClearScreen();
+    const uint32_t beeps = pc98::BeepCount();
+    rowText.assign(rowText.size(), "");
+    ReadRowsFile();
+    EXPECT_EQ(rowText, rows);
+    EXPECT_EQ(Read(kRowsFile), written);
+    EXPECT_EQ(pc98::BeepCount() - beeps, 2u) << "the message of the unreadable file";
+  }
+}
+
+// Nothing to go back to: a rows file this program never wrote reads as far as it goes.
+TEST_F(GridTest, ARowsFileNeverWrittenHereGivesEmptyCells) {
+  MakeGrid({{"1", "2", "3"}, {"4", "", "6"}});
+  const uint32_t beeps = pc98::BeepCount();
+  ReadRowsFile();
+  EXPECT_EQ(CellText(1, 1), C(""));
+  EXPECT_EQ(pc98::BeepCount(), beeps);
 }
 
 }  // namespace

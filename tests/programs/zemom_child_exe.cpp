@@ -5,13 +5,19 @@
 // "draw=5" fills the screen in palette entry 5; one group per call separated by ";", the last group
 // serving every later call) and writes the exchange files back as the real child would: the state
 // file (all but the print program) and, for the drawing programs, the values file. "end=5" then
-// ends it with status 5 and "kill=9" makes it die of signal 9 after its writes; "rows=TEXT" writes
-// a rows file of that one line.
+// ends it with status 5 and "kill=9" makes it die of signal 9 after its writes; "rows=A|B" writes
+// a rows file of those lines, as a load does. After its writes "spoil=c:gone" deletes the state
+// file (c), the values file (v) or the rows file (m), "spoil=v:7" cuts one to its first 7 bytes
+// and "spoil=c:x51" puts 51 in the state file's X count; "break=gone", "break=644" and
+// "break=junk" leave this program's own file missing, not executable or no program at all, so
+// that the next start of this child fails.
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/gen_zemo_exchange.h"
 #include "common/gen_zemo_record.h"
@@ -67,6 +73,47 @@ std::string Group(const std::string& settings, int k) {
 // How the child ends, as its settings ask.
 int endStatus = 0;
 int killSignal = 0;
+std::vector<std::string> spoils;
+std::string breakHow;
+
+std::string HostExchangeFile(const std::string& dir, char which) {
+  const char* name = which == 'c' ? "~zemo_c.$$$" : which == 'v' ? "~zemo_v.$$$" : "~zemo_m.$$$";
+  return pc98::HostPath(dir + name);
+}
+
+// What a broken child leaves of an exchange file it wrote: "c:gone", "v:7", "c:x51".
+void Spoil(const std::string& dir, const std::string& how) {
+  namespace fs = std::filesystem;
+  const std::string path = HostExchangeFile(dir, how[0]);
+  const std::string what = how.substr(2);
+  if (what == "gone") {
+    fs::remove(path);
+  } else if (what[0] == 'x') {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    const int count = std::atoi(what.c_str() + 1);
+    f.seekp(8);
+    f.put(static_cast<char>(count & 0xFF));
+    f.put(static_cast<char>(count >> 8 & 0xFF));
+  } else {
+    fs::resize_file(path, static_cast<uintmax_t>(std::atoll(what.c_str())));
+  }
+}
+
+// Leaves this program's own file so that it cannot be started again.
+void BreakOwnFile(const std::string& how) {
+  namespace fs = std::filesystem;
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  if (how == "gone") {
+    fs::remove(self);
+  } else if (how == "644") {
+    fs::permissions(self, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+  } else {
+    fs::remove(self);
+    std::ofstream(self) << "not a program\n";
+    fs::permissions(self, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+  }
+}
 
 void Apply(const std::string& name, const std::string& value, ConditionRecord& r) {
   const int n = std::atoi(value.c_str());
@@ -74,10 +121,15 @@ void Apply(const std::string& name, const std::string& value, ConditionRecord& r
   if (name == "rows") {
     // A load's first write: the cells of another file.
     const int file = pc98::OpenFile("B:\\~zemo_m.$$$", pc98::FileMode::kOutput);
-    pc98::PrintText(file, "\"" + value + "\"\r\n");
+    std::stringstream lines(value);
+    for (std::string line; std::getline(lines, line, '|');) {
+      pc98::PrintText(file, "\"" + line + "\"\r\n");
+    }
     pc98::CloseFile(file);
   }
   if (name == "kill") killSignal = n;
+  if (name == "spoil") spoils.push_back(value);
+  if (name == "break") breakHow = value;
   if (name == "rc") r.requestCode = static_cast<int16_t>(n);
   if (name == "sc") r.screenContent = static_cast<int16_t>(n);
   if (name == "us") r.unsavedChanges = static_cast<int16_t>(n);
@@ -130,6 +182,8 @@ int RunChild(char** argv) {
   if (name != "zemop") {
     SaveLoadState(dir, "SAVE", colourTable, r, xCoord, yCoord, columnMean, rowMean);
   }
+  for (const std::string& how : spoils) Spoil(dir, how);
+  if (!breakHow.empty()) BreakOwnFile(breakHow);
   if (killSignal != 0) {
     std::signal(killSignal, SIG_DFL);
     std::raise(killSignal);

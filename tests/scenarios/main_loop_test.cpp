@@ -421,7 +421,7 @@ const StartFileCase kStartFileCases[] = {
     {"LoadedGoesOnEditing",
      {"-X", "DEMO"},
      "a/DEMO.ZE2",
-     "sc=6,xc=3,yc=2",
+     "sc=6,xc=3,yc=2,rows=    0   10   20|    1    2    3|    4    5    6",
      "zemof B:\\/2A:\\DEMO.ZE2 rc=16 sc=0",
      u8"ぜもらくⅡ＿データ更新"},
     {"NotLoadedStartsNewData",
