@@ -171,6 +171,17 @@ const HandBackCase kHandBackCases[] = {
     {"SolidValuesGone", "zemod", "pf=99,draw=2,spoil=v:gone", "{S-F5}", "~zemo_v.$$$"},
 };
 
+// Runs the load, the keys whose child hands back the broken file, and a save screen: the file is
+// named on row 25, the main menu follows and zemo2 is still running when the keys run out.
+void RunToTheFailedReadAndSave(LoopRun& loop, const std::string& keys, const std::string& file) {
+  EXPECT_EQ(loop.Start(kLoadFromTitle + keys + "{SNAP message}{WAIT 2500}{SNAP after}{F7}"),
+            kScriptEnded);
+  const std::string message = "B:\\" + file + Utf8(u8" が読めません  ....");
+  EXPECT_NE(loop.run.SnapRow("message", 25).find(message), std::string::npos)
+      << loop.run.SnapRow("message", 25);
+  EXPECT_TRUE(RowHas(loop, "after", 25, u8"N:新規")) << loop.run.SnapRow("after", 25);
+}
+
 class UnreadableHandBack : public ::testing::TestWithParam<HandBackCase> {};
 
 // zemo2 names the file, puts the picture it had back and goes on with the data it had; the next
@@ -180,12 +191,7 @@ TEST_P(UnreadableHandBack, KeepsWhatTheMainProgramHad) {
   LoopRun loop;
   loop.AddChild("zemof", kLoad + ";rc=7");
   loop.AddChild(c.child, c.settings);
-  EXPECT_EQ(loop.Start(kLoadFromTitle + c.keys + "{SNAP message}{WAIT 2500}{SNAP after}{F7}"),
-            kScriptEnded);
-  const std::string message = "B:\\" + std::string(c.file) + Utf8(u8" が読めません  ....");
-  EXPECT_NE(loop.run.SnapRow("message", 25).find(message), std::string::npos)
-      << loop.run.SnapRow("message", 25);
-  EXPECT_TRUE(RowHas(loop, "after", 25, u8"N:新規")) << loop.run.SnapRow("after", 25);
+  RunToTheFailedReadAndSave(loop, c.keys, c.file);
   EXPECT_EQ(loop.run.SnapGraphics("after").At(320, 200), 5u);
   const std::vector<std::string> calls = loop.Children();
   ASSERT_EQ(calls.size(), 3u) << ::testing::PrintToString(calls);
@@ -224,12 +230,7 @@ TEST_P(UnreadableFileHandBack, KeepsTheDataAndTheRowsFile) {
   const FileHandBackCase& c = GetParam();
   LoopRun loop;
   loop.AddChild("zemof", kLoad + ",us=-1;" + c.settings + ";rc=7");
-  EXPECT_EQ(loop.Start(kLoadFromTitle + c.keys + "{SNAP message}{WAIT 2500}{SNAP after}{F7}"),
-            kScriptEnded);
-  const std::string message = "B:\\" + std::string(c.file) + Utf8(u8" が読めません  ....");
-  EXPECT_NE(loop.run.SnapRow("message", 25).find(message), std::string::npos)
-      << loop.run.SnapRow("message", 25);
-  EXPECT_TRUE(RowHas(loop, "after", 25, u8"N:新規")) << loop.run.SnapRow("after", 25);
+  RunToTheFailedReadAndSave(loop, c.keys, c.file);
   const std::vector<std::string> calls = loop.Children();
   ASSERT_EQ(calls.size(), 3u) << ::testing::PrintToString(calls);
   EXPECT_EQ(calls[2], "zemof B:\\/1 rc=7 sc=6 us=-1 pf=0 dn=DEMO.ZE2    ");
