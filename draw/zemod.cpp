@@ -7,7 +7,9 @@
 #include "draw/zemod.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "common/gen2_line.h"
@@ -220,6 +222,133 @@ void PointLine(int p1, int q1, int p2, int q2, int colour) {
   pc98::Line(V().X(p1, q1), V().Y(p1, q1), V().X(p2, q2), V().Y(p2, q2), colour);
 }
 
+// ---- Hatching
+//
+// A cell's hatching lines run between two rails, the cell's edges: line i of n starts at the
+// fraction i / (n + 1) along one rail and ends at the same fraction along the other. At a scale
+// far beyond the screen a cell holds up to 2^29 lines, of which only a few reach the screen; the
+// lines are therefore taken in ranges, and a range is left out when none of its lines can put a
+// dot on the screen, or drawn once when all its lines have the same rounded ends. Each rounded
+// coordinate moves monotonically with i, so the ends of a range's first and last line bound the
+// ends of every line between them.
+
+struct HatchRail {
+  float x;
+  float y;
+  float dy;
+};
+
+struct HatchFamily {
+  HatchRail from;
+  HatchRail to;
+  float dx;       // both rails move by f times dx across
+  bool downward;  // y - f * dy along the rails, else y + f * dy
+  int32_t count;
+};
+
+struct HatchLine {
+  int32_t x1, y1, x2, y2;
+  bool operator==(const HatchLine&) const = default;
+};
+
+HatchLine HatchLineAt(const HatchFamily& h, int32_t i) {
+  const float f = static_cast<float>(i) / static_cast<float>(h.count + 1);
+  const auto y = [&](const HatchRail& r) { return h.downward ? r.y - f * r.dy : r.y + f * r.dy; };
+  return {RoundedDot(h.from.x + f * h.dx), RoundedDot(y(h.from)), RoundedDot(h.to.x + f * h.dx),
+          RoundedDot(y(h.to))};
+}
+
+void DrawHatchLine(const HatchLine& l) {
+  pc98::Line(l.x1, l.y1, l.x2, l.y2, kMeshEntry);
+}
+
+// A point of the screen's dot grid, in 64 bits: rounded picture positions lie within 2^29 of 0,
+// so the products below stay far inside the range.
+struct WideDot {
+  int64_t x;
+  int64_t y;
+};
+
+// True when the convex hull of the points lies wholly on one side of the screen (grown by two
+// dots, for the dots a line puts beside its ideal course) along the direction n.
+bool SeparatedAlong(const std::array<WideDot, 8>& hull, int64_t nx, int64_t ny) {
+  if (nx == 0 && ny == 0) return false;
+  constexpr int64_t kMargin = 2;
+  const WideDot screen[] = {{-kMargin, -kMargin},
+                            {639 + kMargin, -kMargin},
+                            {-kMargin, 399 + kMargin},
+                            {639 + kMargin, 399 + kMargin}};
+  int64_t hullLow = INT64_MAX;
+  int64_t hullHigh = INT64_MIN;
+  for (const WideDot& d : hull) {
+    hullLow = std::min(hullLow, d.x * nx + d.y * ny);
+    hullHigh = std::max(hullHigh, d.x * nx + d.y * ny);
+  }
+  int64_t screenLow = INT64_MAX;
+  int64_t screenHigh = INT64_MIN;
+  for (const WideDot& d : screen) {
+    screenLow = std::min(screenLow, d.x * nx + d.y * ny);
+    screenHigh = std::max(screenHigh, d.x * nx + d.y * ny);
+  }
+  return hullHigh < screenLow || hullLow > screenHigh;
+}
+
+// True when no line whose ends lie between those of lines a and b can reach the screen: the
+// lines lie in the convex hull of the two boxes their starts and their ends span, and a hull
+// that misses the screen is separated from it along an axis or across an edge between the boxes.
+bool HatchRangeOffScreen(const HatchLine& a, const HatchLine& b) {
+  const int64_t ox = V().originX;
+  const int64_t oy = V().originY;
+  const auto box = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, WideDot* corners) {
+    const int64_t left = std::min(x1, x2) + ox;
+    const int64_t right = std::max(x1, x2) + ox;
+    const int64_t top = std::min(y1, y2) + oy;
+    const int64_t bottom = std::max(y1, y2) + oy;
+    corners[0] = {left, top};
+    corners[1] = {right, top};
+    corners[2] = {left, bottom};
+    corners[3] = {right, bottom};
+  };
+  std::array<WideDot, 8> hull;
+  box(a.x1, a.y1, b.x1, b.y1, &hull[0]);
+  box(a.x2, a.y2, b.x2, b.y2, &hull[4]);
+  if (SeparatedAlong(hull, 1, 0) || SeparatedAlong(hull, 0, 1)) return true;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 4; j < 8; ++j) {
+      if (SeparatedAlong(hull, hull[i].y - hull[j].y, hull[j].x - hull[i].x)) return true;
+    }
+  }
+  return false;
+}
+
+// Lines first to last of the family, the first and the last given with their rounded ends.
+void DrawHatchRange(const HatchFamily& h, int32_t first, const HatchLine& firstLine, int32_t last,
+                    const HatchLine& lastLine) {
+  if (firstLine == lastLine) {
+    DrawHatchLine(firstLine);
+    return;
+  }
+  if (HatchRangeOffScreen(firstLine, lastLine)) return;
+  constexpr int32_t kFewLines = 8;
+  if (last - first < kFewLines) {
+    DrawHatchLine(firstLine);
+    for (int32_t i = first + 1; i < last; ++i) DrawHatchLine(HatchLineAt(h, i));
+    DrawHatchLine(lastLine);
+    return;
+  }
+  const int32_t middle = first + (last - first) / 2;
+  DrawHatchRange(h, first, firstLine, middle, HatchLineAt(h, middle));
+  DrawHatchRange(h, middle + 1, HatchLineAt(h, middle + 1), last, lastLine);
+}
+
+void DrawHatchFamily(const HatchFamily& h) {
+  if (h.count < 1) return;
+  const HatchLine lastLine = HatchLineAt(h, h.count);
+  DrawHatchRange(h, 1, HatchLineAt(h, 1), h.count, lastLine);
+  // The family's last line ends the drawing, as the lines drawn one by one would.
+  DrawHatchLine(lastLine);
+}
+
 // The hatching of the cell with the far corner (p, q) in both plan directions.
 void DrawHatching(int p, int q) {
   SolidView& v = V();
@@ -228,20 +357,16 @@ void DrawHatching(int p, int q) {
   const int32_t nv = RoundedDot((v.planV[q] - v.planV[q - 1]) / step * v.s);
   const float dxu = v.X(p, q) - v.X(p - 1, q);
   const float dxv = v.X(p, q) - v.X(p, q - 1);
-  for (int32_t i = 1; i <= nu; ++i) {
-    const float f = static_cast<float>(i) / static_cast<float>(nu + 1);
-    pc98::Line(RoundedDot(v.X(p - 1, q - 1) + f * dxu),
-               RoundedDot(v.Y(p - 1, q - 1) - f * (v.Y(p - 1, q - 1) - v.Y(p, q - 1))),
-               RoundedDot(v.X(p - 1, q) + f * dxu),
-               RoundedDot(v.Y(p - 1, q) - f * (v.Y(p - 1, q) - v.Y(p, q))), kMeshEntry);
-  }
-  for (int32_t i = 1; i <= nv; ++i) {
-    const float f = static_cast<float>(i) / static_cast<float>(nv + 1);
-    pc98::Line(RoundedDot(v.X(p - 1, q - 1) + f * dxv),
-               RoundedDot(v.Y(p - 1, q - 1) + f * (v.Y(p - 1, q) - v.Y(p - 1, q - 1))),
-               RoundedDot(v.X(p, q - 1) + f * dxv),
-               RoundedDot(v.Y(p, q - 1) + f * (v.Y(p, q) - v.Y(p, q - 1))), kMeshEntry);
-  }
+  DrawHatchFamily({{v.X(p - 1, q - 1), v.Y(p - 1, q - 1), v.Y(p - 1, q - 1) - v.Y(p, q - 1)},
+                   {v.X(p - 1, q), v.Y(p - 1, q), v.Y(p - 1, q) - v.Y(p, q)},
+                   dxu,
+                   true,
+                   nu});
+  DrawHatchFamily({{v.X(p - 1, q - 1), v.Y(p - 1, q - 1), v.Y(p - 1, q) - v.Y(p - 1, q - 1)},
+                   {v.X(p, q - 1), v.Y(p, q - 1), v.Y(p, q) - v.Y(p, q - 1)},
+                   dxv,
+                   false,
+                   nv});
 }
 
 bool HiddenLines() {

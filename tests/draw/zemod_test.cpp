@@ -1,6 +1,7 @@
 // The solid program's projection and placement, the wire frame with its densities and hidden-line
 // modes, the front walls, the height scale and the corner labels.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <cmath>
 #include <string>
@@ -217,6 +218,93 @@ INSTANTIATE_TEST_SUITE_P(Densities, Hatching,
                          ::testing::Values(DensityCase{"L", 0}, DensityCase{"M", 2},
                                            DensityCase{"H", 6}, DensityCase{"X", 0}),
                          [](const auto& info) { return std::string(info.param.density); });
+
+// Every hatching line of a cell drawn one by one, as the lines are defined: line i of n at the
+// fraction i / (n + 1) between the cell's edges, each end rounded.
+void LiteralHatching(int p, int q) {
+  const SolidView& v = solidView;
+  const auto dot = [](float value) { return RoundedDot(value); };
+  const float step = static_cast<float>(v.hatchStep);
+  const int32_t nu = dot((v.planU[p] - v.planU[p - 1]) / step * v.s);
+  const int32_t nv = dot((v.planV[q] - v.planV[q - 1]) / step * v.s);
+  const float dxu = v.X(p, q) - v.X(p - 1, q);
+  const float dxv = v.X(p, q) - v.X(p, q - 1);
+  for (int32_t i = 1; i <= nu; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(nu + 1);
+    pc98::Line(dot(v.X(p - 1, q - 1) + f * dxu),
+               dot(v.Y(p - 1, q - 1) - f * (v.Y(p - 1, q - 1) - v.Y(p, q - 1))),
+               dot(v.X(p - 1, q) + f * dxu), dot(v.Y(p - 1, q) - f * (v.Y(p - 1, q) - v.Y(p, q))),
+               kMeshEntry);
+  }
+  for (int32_t i = 1; i <= nv; ++i) {
+    const float f = static_cast<float>(i) / static_cast<float>(nv + 1);
+    pc98::Line(dot(v.X(p - 1, q - 1) + f * dxv),
+               dot(v.Y(p - 1, q - 1) + f * (v.Y(p - 1, q) - v.Y(p - 1, q - 1))),
+               dot(v.X(p, q - 1) + f * dxv), dot(v.Y(p, q - 1) + f * (v.Y(p, q) - v.Y(p, q - 1))),
+               kMeshEntry);
+  }
+}
+
+// Views at scales that put thousands of hatching lines into each cell, most of them off the
+// screen, many of them on the same dots.
+struct LargeHatchingCase {
+  const char* name;
+  float scale;
+  float angle;
+  float elevation;
+  const char* dimension;
+  float heightScale;
+};
+
+void PrintTo(const LargeHatchingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LargeHatching : public SolidTest, public ::testing::WithParamInterface<LargeHatchingCase> {};
+
+// The mesh of each cell with its hatching is the mesh without hatching and every hatching line
+// drawn by itself, dot for dot.
+TEST_P(LargeHatching, PutsTheDotsOfEveryLine) {
+  const LargeHatchingCase& c = GetParam();
+  SetGrid({0, 10, 20}, {0, 10, 30}, {{0, 20, 5}, {40, 10, 60}, {15, 80, 30}});
+  ConditionRecord& r = conditionRecord;
+  r.solidHorizontalAngle = c.angle;
+  r.solidElevationAngle = c.elevation;
+  r.solidDimensionConversion = c.dimension;
+  r.solidHeightScale = c.heightScale;
+  r.solidScale = c.scale;
+  r.solidDensity = "H";
+  int inked = 0;
+  for (int p = 2; p <= 3; ++p) {
+    for (int q = 2; q <= 3; ++q) {
+      SetUpPage();
+      StartWireFrame();
+      pc98::ClearGraphics();
+      DrawMeshCell(p, q);
+      const std::vector<uint8_t> drawn = Page();
+      pc98::ClearGraphics();
+      LiteralHatching(p, q);
+      solidView.hatchStep = 0;
+      DrawMeshCell(p, q);
+      const std::vector<uint8_t> literal = Page();
+      EXPECT_TRUE(drawn == literal) << "cell " << p << "," << q << "\n"
+                                    << solid_test::Differences(drawn, literal);
+      inked += CountAll(kMeshEntry);
+    }
+  }
+  EXPECT_GT(inked, 1000) << "the cells reach the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, LargeHatching,
+    ::testing::Values(LargeHatchingCase{"Oblique", 3000, 30, 30, "Y", 1},
+                      LargeHatchingCase{"SteepHeights", 2000, 120, 60, "Y", 40},
+                      LargeHatchingCase{"FromTheRightBehind", 4000, -150, 20, "N", 3},
+                      LargeHatchingCase{"FromTheLeft", 2500, -45, 45, "Y", 10},
+                      // The plan seen edge on: the lines of a cell fall within a dot or two.
+                      LargeHatchingCase{"EdgeOn", 20000, 90, 90, "Y", 1},
+                      LargeHatchingCase{"StraightFromAbove", 1500, 0, 0, "Y", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A wall along the front edge of a low plain, seen from a low angle, hides the plain behind it.
 void WallInFront(const char* hidden) {
@@ -474,6 +562,61 @@ TEST_F(WireFrameTest, HugeScaleDrawsAClippedPicture) {
   DrawSolidView();
   EXPECT_GT(CountAll(kMeshEntry) + CountAll(kSolidFrameEntry), 0);
 }
+
+double Milliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A state or data file may hold any scale: a 50 by 50 view draws in a moment at every one, the
+// wire frame with its densest hatching included (at a scale of a million a cell would hold 2^17
+// lines in each direction, and the whole picture a billion).
+struct AnyScaleCase {
+  const char* name;
+  float scale;
+  const char* style;
+  const char* hidden;
+  float angle;
+  float elevation;
+};
+
+void PrintTo(const AnyScaleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AnyScale : public SolidTest, public ::testing::WithParamInterface<AnyScaleCase> {};
+
+TEST_P(AnyScale, FiftyByFiftyDrawsInAMoment) {
+  const AnyScaleCase& c = GetParam();
+  SetGrid(Steps(50, 1), Steps(50, 1), solid_test::ShapeValues(solid_test::Shape::kHill, 50, 50, 1));
+  ConditionRecord& r = conditionRecord;
+  r.solidScale = c.scale;
+  r.solidStyle = c.style;
+  r.solidHiddenLine = c.hidden;
+  r.solidDensity = "H";
+  r.solidHorizontalAngle = c.angle;
+  r.solidElevationAngle = c.elevation;
+  r.solidStartValue = 10;
+  const double start = Milliseconds();
+  DrawSolidView();
+  const double elapsed = Milliseconds() - start;
+  // Generous for the sanitizers and a loaded machine; the program itself takes a few milliseconds.
+  EXPECT_LT(elapsed, 2000) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, AnyScale,
+    ::testing::Values(AnyScaleCase{"Fitting", 0, "W", "Y", 30, 30},
+                      AnyScaleCase{"TenThousand", 1e4f, "W", "N", 30, 30},
+                      AnyScaleCase{"TenThousandHidden", 1e4f, "W", "Y", 30, 30},
+                      AnyScaleCase{"MillionBackWalls", 1e6f, "W", "M", 30, 30},
+                      AnyScaleCase{"MillionHidden", 1e6f, "W", "Y", 30, 30},
+                      AnyScaleCase{"MillionEdgeOn", 1e6f, "W", "N", 90, 90},
+                      AnyScaleCase{"Largest", 3.4e38f, "W", "Y", -60, 45},
+                      AnyScaleCase{"MillionSurface", 1e6f, "S", "N", 30, 30},
+                      AnyScaleCase{"LargestSurface", 3.4e38f, "S", "N", 150, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A solid view stops at once, with the switched-off machine's status, when the machine is
 // switched off while it draws.
