@@ -18,7 +18,18 @@ namespace zemo {
 struct ConversionMap {
   float k = 1;
   float c = 0;
+  // The same map in 8-byte reals, for a value that the 4-byte map takes beyond the range.
+  double exactK = 1;
+  double exactC = 0;
 };
+// k times value plus c as 4-byte reals, or, when that leaves their range, in 8-byte reals held at
+// the largest real of its sign.
+float Convert(const ConversionMap& m, float value);
+
+// A result worked out in 4-byte reals, or, when that left their range (a sum of values near the
+// largest real, a factor of a tiny reference), the same worked out in 8-byte reals and held at
+// the largest real of its sign.
+float HeldReal(float single, double exact);
 ConversionMap ConversionFactors(int appliedCode, float appliedReference, int requestedCode,
                                 float requestedReference);
 

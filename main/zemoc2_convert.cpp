@@ -1,4 +1,6 @@
 // ZEMOC2: the value conversion of the grid and the statistics line of the condition dialogs.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -27,15 +29,48 @@ bool ConversionDue(const ConditionRecord& r) {
   return r.valueConversion != kConversionV && r.referenceValue != r.appliedReferenceValue;
 }
 
-float Convert(const ConversionMap& m, float value) {
-  return m.k * value + m.c;
-}
-
 void ConvertStatistics(const ConversionMap& m, ConditionRecord& r) {
   r.gridMax = Convert(m, r.gridMax);
   r.gridMin = Convert(m, r.gridMin);
   r.gridMean = Convert(m, r.gridMean);
-  r.gridStdDev = std::fabs(m.k) * r.gridStdDev;
+  r.gridStdDev = HeldReal(std::fabs(m.k) * r.gridStdDev, std::fabs(m.exactK) * r.gridStdDev);
+}
+
+// The factors of the table, in the reals of the caller's choice.
+template <class Real>
+void Factors(int appliedCode, Real s0, int requestedCode, Real s1, Real& k, Real& c) {
+  k = 1;
+  c = 0;
+  switch (appliedCode * 3 + requestedCode) {
+    case kConversionV * 3 + kConversionD:
+      c = -s1;
+      break;
+    case kConversionV * 3 + kConversionP:
+      k = 100 / s1;
+      break;
+    case kConversionD * 3 + kConversionV:
+      c = s0;
+      break;
+    case kConversionD * 3 + kConversionD:
+      c = s0 - s1;
+      break;
+    case kConversionD * 3 + kConversionP:
+      k = 100 / s1;
+      c = k * s0;
+      break;
+    case kConversionP * 3 + kConversionV:
+      k = s0 / 100;
+      break;
+    case kConversionP * 3 + kConversionD:
+      k = s0 / 100;
+      c = -s1;
+      break;
+    case kConversionP * 3 + kConversionP:
+      k = s0 / s1;
+      break;
+    default:  // V to V, or a code outside the set: the values stay
+      break;
+  }
 }
 
 // Index 0 of every array carries no data and stays as it is.
@@ -57,39 +92,21 @@ void ClearRow(int row, int colour) {
 
 ConversionMap ConversionFactors(int appliedCode, float appliedReference, int requestedCode,
                                 float requestedReference) {
-  const float s0 = appliedReference;
-  const float s1 = requestedReference;
   ConversionMap m;
-  switch (appliedCode * 3 + requestedCode) {
-    case kConversionV * 3 + kConversionD:
-      m = {1, -s1};
-      break;
-    case kConversionV * 3 + kConversionP:
-      m = {100 / s1, 0};
-      break;
-    case kConversionD * 3 + kConversionV:
-      m = {1, s0};
-      break;
-    case kConversionD * 3 + kConversionD:
-      m = {1, s0 - s1};
-      break;
-    case kConversionD * 3 + kConversionP:
-      m.k = 100 / s1;
-      m.c = m.k * s0;
-      break;
-    case kConversionP * 3 + kConversionV:
-      m = {s0 / 100, 0};
-      break;
-    case kConversionP * 3 + kConversionD:
-      m = {s0 / 100, -s1};
-      break;
-    case kConversionP * 3 + kConversionP:
-      m = {s0 / s1, 0};
-      break;
-    default:  // V to V, or a code outside the set: the values stay
-      break;
-  }
+  Factors(appliedCode, appliedReference, requestedCode, requestedReference, m.k, m.c);
+  Factors<double>(appliedCode, appliedReference, requestedCode, requestedReference, m.exactK,
+                  m.exactC);
   return m;
+}
+
+float Convert(const ConversionMap& m, float value) {
+  return HeldReal(m.k * value + m.c, m.exactK * value + m.exactC);
+}
+
+float HeldReal(float single, double exact) {
+  if (std::isfinite(single) || std::isnan(exact)) return single;
+  return static_cast<float>(
+      std::clamp(exact, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 void ApplyValueConversion() {
@@ -121,22 +138,21 @@ void ShowValueStatistics(std::string_view conversionLetter, float& mean, float& 
 
   int row = 25;
   const char* label = "       入力値  : ";
-  float k = 1;
-  float c = 0;
+  ConversionMap m;
   if (conversionLetter == "D") {
     row = 24;
     label = "       差分値  : ";
-    c = -reference;
+    m = ConversionFactors(kConversionV, 0, kConversionD, reference);
   } else if (conversionLetter == "P") {
     row = 24;
     label = "       百分率  : ";
     // A zero reference converts nothing (ApplyValueConversion leaves the grid so too).
-    if (reference != 0) k = 100 / reference;
+    if (reference != 0) m = ConversionFactors(kConversionV, 0, kConversionP, reference);
   }
 
-  max = k * conditionRecord.enteredMax + c;
-  min = k * conditionRecord.enteredMin + c;
-  mean = k * conditionRecord.enteredMean + c;
+  max = Convert(m, conditionRecord.enteredMax);
+  min = Convert(m, conditionRecord.enteredMin);
+  mean = Convert(m, conditionRecord.enteredMean);
 
   ClearRow(24, 0);
   ClearRow(row, colourTable[kStatisticsColour]);

@@ -11,6 +11,7 @@
 #include "common/gen_zemo_array.h"
 #include "common/gen_zemo_codes.h"
 #include "common/gen_zemo_state.h"
+#include "main/zemoc2.h"
 #include "main/zemoi.h"
 
 namespace zemo {
@@ -42,6 +43,25 @@ float SquareRootOrZero(float variance) {
   return variance > 0 ? std::sqrt(variance) : 0.0f;
 }
 
+// The mean and the population spread of count values from their sum and sum of squares, in
+// 4-byte reals as the sums were held; when a sum left the range (values near the largest real)
+// the same from the sums in 8-byte reals, which lie inside it.
+struct Spread {
+  float mean;
+  float stdDev;
+};
+Spread SpreadOf(float sum, float squares, double exactSum, double exactSquares, int count) {
+  if (count <= 0) return {0, 0};
+  const float mean = sum / static_cast<float>(count);
+  const float variance = (squares - mean * sum) / static_cast<float>(count);
+  if (std::isfinite(mean) && std::isfinite(variance)) return {mean, SquareRootOrZero(variance)};
+  const double exactMean = exactSum / count;
+  const double exactVariance = (exactSquares - exactMean * exactSum) / count;
+  const double exactStdDev = exactVariance > 0 ? std::sqrt(exactVariance) : 0;
+  // The 4-byte spread is of no use then: the 8-byte one stands, held in the range.
+  return {HeldReal(mean, exactMean), HeldReal(NAN, exactStdDev)};
+}
+
 // The nearest known cell from column i (row j) in steps of step; 0 when there is none.
 int KnownColumn(int i, int j, int step) {
   for (int k = i + step; k >= 1 && k <= conditionRecord.xPointCount; k += step) {
@@ -56,15 +76,9 @@ int KnownRow(int i, int j, int step) {
   return 0;
 }
 
-// A filled value as a 4-byte real. The sums and weights are held in 4-byte reals; only when one
-// of them leaves their range (neighbours 1E-45 apart, values near the largest real) does the cell
-// take the same mean worked in 8-byte reals, which lies between the neighbours' values.
-float FilledValue(float single, double exact) {
-  if (std::isfinite(single)) return single;
-  return static_cast<float>(
-      std::clamp(exact, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
-}
-
+// A filled value is the 4-byte mean of its neighbours; only when one of its sums or weights leaves
+// the range (neighbours 1E-45 apart, values near the largest real) does the cell take the same
+// mean worked in 8-byte reals, which lies between the neighbours' values.
 // The distance between two coordinates; as an 8-byte real it is exact.
 double Distance(float a, float b) {
   return std::fabs(static_cast<double>(a) - b);
@@ -76,10 +90,10 @@ float Interpolate(float a, double da, float b, double db) {
   const float fa = static_cast<float>(da);
   const float fb = static_cast<float>(db);
   const float distance = fa + fb;
-  if (distance == 0) return FilledValue((a + b) / 2, (static_cast<double>(a) + b) / 2);
+  if (distance == 0) return HeldReal((a + b) / 2, (static_cast<double>(a) + b) / 2);
   float cell = a * fb;
   cell = cell + b * fa;
-  return FilledValue(cell / distance, (a * db + b * da) / (da + db));
+  return HeldReal(cell / distance, (a * db + b * da) / (da + db));
 }
 
 // Fills cell (i, j) of an edge from its known neighbours before (lower index) and after it.
@@ -149,7 +163,7 @@ void FillInnerCell(int i, int j) {
   }
   float& cell = gridValue(i, j);
   if (atZeroCount > 0) {
-    cell = FilledValue(atZero / atZeroCount, exactAtZero / atZeroCount);
+    cell = HeldReal(atZero / atZeroCount, exactAtZero / atZeroCount);
     --missingCellCount;
     return;
   }
@@ -166,7 +180,7 @@ void FillInnerCell(int i, int j) {
     exactWeights += 1 / n.distance;
   }
   if (exactWeights == 0) return;
-  cell = FilledValue(sum / weights, exactSum / exactWeights);
+  cell = HeldReal(sum / weights, exactSum / exactWeights);
   --missingCellCount;
 }
 
@@ -186,10 +200,14 @@ void ComputeStatistics() {
   float maximum = -999999;
   float sum = 0;
   float squares = 0;
+  double exactSum = 0;
+  double exactSquares = 0;
   int count = 0;
   for (int i = 1; i <= nx; ++i) {
     float columnSum = 0;
     float columnSquares = 0;
+    double exactColumnSum = 0;
+    double exactColumnSquares = 0;
     int columnCount = 0;
     for (int j = 1; j <= ny; ++j) {
       const std::string cell = CellText(i, j);
@@ -204,31 +222,39 @@ void ComputeStatistics() {
       if (v < minimum) minimum = v;
       columnSum = columnSum + v;
       columnSquares = columnSquares + v * v;
+      exactColumnSum += v;
+      exactColumnSquares += static_cast<double>(v) * v;
       ++columnCount;
     }
     sum = sum + columnSum;
     squares = squares + columnSquares;
+    exactSum += exactColumnSum;
+    exactSquares += exactColumnSquares;
     count += columnCount;
-    columnMean(0, i) = columnCount > 0 ? columnSum / columnCount : MissingValue;
+    columnMean(0, i) = columnCount > 0
+                           ? HeldReal(columnSum / columnCount, exactColumnSum / columnCount)
+                           : MissingValue;
     columnMean(1, i) = columnMean(0, i);
   }
   r.enteredMax = r.gridMax = maximum;
   r.enteredMin = r.gridMin = minimum;
 
-  const float mean = count > 0 ? sum / count : 0;
-  const float variance = count > 0 ? (squares - mean * sum) / count : 0;
-  r.enteredMean = r.gridMean = mean;
-  r.enteredStdDev = r.gridStdDev = SquareRootOrZero(variance);
+  const Spread spread = SpreadOf(sum, squares, exactSum, exactSquares, count);
+  r.enteredMean = r.gridMean = spread.mean;
+  r.enteredStdDev = r.gridStdDev = spread.stdDev;
 
   for (int j = 1; j <= ny; ++j) {
     float rowSum = 0;
+    double exactRowSum = 0;
     int rowCount = 0;
     for (int i = 1; i <= nx; ++i) {
       if (!Known(i, j)) continue;
       rowSum = rowSum + gridValue(i, j);
+      exactRowSum += gridValue(i, j);
       ++rowCount;
     }
-    rowMean(0, j) = rowCount > 0 ? rowSum / rowCount : MissingValue;
+    rowMean(0, j) =
+        rowCount > 0 ? HeldReal(rowSum / rowCount, exactRowSum / rowCount) : MissingValue;
     rowMean(1, j) = rowMean(0, j);
   }
 }
@@ -259,28 +285,37 @@ void RecomputeFullStatistics() {
   auto& r = conditionRecord;
   const int nx = r.xPointCount;
   const int ny = r.yPointCount;
-  const float n = static_cast<float>(nx * ny);
   float sum = 0;
   float squares = 0;
+  double exactSum = 0;
+  double exactSquares = 0;
   for (int i = 1; i <= nx; ++i) {
     float columnSum = 0;
     float columnSquares = 0;
+    double exactColumnSum = 0;
     for (int j = 1; j <= ny; ++j) {
       const float v = gridValue(i, j);
       columnSum = columnSum + v;
       columnSquares = columnSquares + v * v;
+      exactColumnSum += v;
+      exactSquares += static_cast<double>(v) * v;
     }
     sum = sum + columnSum;
     squares = squares + columnSquares;
-    columnMean(1, i) = columnSum / ny;
+    exactSum += exactColumnSum;
+    columnMean(1, i) = HeldReal(columnSum / ny, exactColumnSum / ny);
   }
-  const float mean = sum / n;
-  r.gridMean = mean;
-  r.gridStdDev = SquareRootOrZero((squares - mean * sum) / n);
+  const Spread spread = SpreadOf(sum, squares, exactSum, exactSquares, nx * ny);
+  r.gridMean = spread.mean;
+  r.gridStdDev = spread.stdDev;
   for (int j = 1; j <= ny; ++j) {
     float rowSum = 0;
-    for (int i = 1; i <= nx; ++i) rowSum = rowSum + gridValue(i, j);
-    rowMean(1, j) = rowSum / nx;
+    double exactRowSum = 0;
+    for (int i = 1; i <= nx; ++i) {
+      rowSum = rowSum + gridValue(i, j);
+      exactRowSum += gridValue(i, j);
+    }
+    rowMean(1, j) = HeldReal(rowSum / nx, exactRowSum / nx);
   }
 }
 

@@ -226,6 +226,71 @@ TEST_F(ValueConversion, StatisticsLineShowsTheEnteredValuesInTheLettersConversio
   }
 }
 
+// Entered values and reference values near the largest 4-byte real: a converted value beyond the
+// range is held at the largest real of its sign, and one whose factor alone leaves the range
+// (a percentage of a reference below 1E-36) is worked out in 8-byte reals. The line never shows
+// an infinite or undefined number.
+struct HugeStatisticsCase {
+  const char* name;
+  const char* letter;
+  float reference;
+  float enteredMean, enteredMax, enteredMin;
+  float mean, max, min;
+};
+
+TEST_F(ValueConversion, StatisticsLineHoldsConvertedValuesInTheRange) {
+  constexpr float kLargest = 3.40282347e38f;
+  const HugeStatisticsCase cases[] = {
+      {"DifferenceBeyondTheLargest", "D", -3e38f, 1e38f, 3e38f, -1e38f, kLargest, kLargest, 2e38f},
+      {"DifferenceBelowTheSmallest", "D", 3e38f, 0, 1e38f, -3e38f, -3e38f, -2e38f, -kLargest},
+      {"PercentageOfATinyReference", "P", 1e-37f, 1e-3f, 2e-3f, 0, 1e36f, 2e36f, 0},
+      {"PercentageBeyondTheLargest", "P", 1, 3e37f, 3e38f, -3e38f, kLargest, kLargest, -kLargest},
+  };
+  for (const HugeStatisticsCase& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    conditionRecord.enteredMean = tc.enteredMean;
+    conditionRecord.enteredMax = tc.enteredMax;
+    conditionRecord.enteredMin = tc.enteredMin;
+    float mean = 0, max = 0, min = 0;
+    ShowValueStatistics(tc.letter, mean, max, min, tc.reference);
+    EXPECT_FLOAT_EQ(mean, tc.mean);
+    EXPECT_FLOAT_EQ(max, tc.max);
+    EXPECT_FLOAT_EQ(min, tc.min);
+    const std::string line = RowBytes(24);
+    EXPECT_EQ(line.find("INF"), std::string::npos) << line;
+    EXPECT_EQ(line.find("NAN"), std::string::npos) << line;
+    EXPECT_EQ(line.substr(39, 8 + 5), "最大値 =" + FormatReal(tc.max, 5));
+  }
+}
+
+// The grid converted to differences from a reference far below its values: what leaves the range
+// is held at the largest real, the spread stays.
+TEST_F(ValueConversion, ConversionBeyondTheRangeHoldsTheLargestReal) {
+  constexpr float kLargest = 3.40282347e38f;
+  ConditionRecord& r = conditionRecord;
+  for (int i = 1; i <= 2; ++i) {
+    for (int j = 1; j <= 2; ++j) gridValue(i, j) = i == 1 ? 3e38f : 1e38f;
+    columnMean(1, i) = i == 1 ? 3e38f : 1e38f;
+    rowMean(1, i) = 2e38f;
+  }
+  r.gridMax = 3e38f;
+  r.gridMin = 1e38f;
+  r.gridMean = 2e38f;
+  r.gridStdDev = 1e38f;
+  r.valueConversion = 1;
+  r.referenceValue = -2e38f;
+  ApplyValueConversion();
+  EXPECT_FLOAT_EQ(gridValue(1, 1), kLargest);
+  EXPECT_FLOAT_EQ(gridValue(2, 2), 3e38f);
+  EXPECT_FLOAT_EQ(columnMean(1, 1), kLargest);
+  EXPECT_FLOAT_EQ(rowMean(1, 2), kLargest);
+  EXPECT_FLOAT_EQ(r.gridMax, kLargest);
+  EXPECT_FLOAT_EQ(r.gridMin, 3e38f);
+  EXPECT_FLOAT_EQ(r.gridMean, kLargest);
+  EXPECT_FLOAT_EQ(r.gridStdDev, 1e38f);
+  EXPECT_EQ(r.appliedValueConversion, 1);
+}
+
 }  // namespace
 
 }  // namespace zemo

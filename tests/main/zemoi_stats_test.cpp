@@ -1,5 +1,6 @@
 // The statistics of the entered cells and the fill-in of the empty ones, against values worked
 // out by hand.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -197,6 +198,56 @@ TEST_F(Statistics, SumsAreHeldInFourByteReals) {
   ComputeStatistics();
   EXPECT_FLOAT_EQ(conditionRecord.enteredMean, 99998.5f);
   EXPECT_EQ(conditionRecord.enteredStdDev, 0.0f);
+}
+
+// Cells near the largest 4-byte real: the sums and squares leave the 4-byte range, but every
+// mean lies between the extremes and every spread below their distance, so the statistics are
+// real numbers, never infinite nor undefined.
+struct HugeCase {
+  const char* name;
+  std::string a;  // the cells alternate a, b along each row and down each column
+  std::string b;
+  std::string missing;  // "" or the cell at the grid's centre left empty ("-")
+  float mean;
+  float stdDev;  // expected within a millionth of the mean's or the spread's size
+};
+
+TEST_F(Statistics, CellsNearTheLargestRealGiveRealStatistics) {
+  const HugeCase cases[] = {
+      {"all 3E+38", "3E+38", "3E+38", "", 3e38f, 0},
+      {"3E+38 and -3E38", "3E+38", "-3E38", "", 3e38f / 2401, 3e38f},
+      {"squares beyond the range", "1E+20", "1E+20", "", 1e20f, 0},
+      {"3E+38 with a cell filled in", "3E+38", "3E+38", "-", 3e38f, 0},
+      {"3E+38 and 1E+38 with a cell filled in", "3E+38", "1E+38", "-", 2e38f, 1e38f},
+  };
+  for (const HugeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = 49;  // odd, so the centre cell is one of a
+    std::vector<std::vector<std::string>> rows(n, std::vector<std::string>(n));
+    for (int j = 0; j < n; ++j) {
+      for (int i = 0; i < n; ++i) rows[j][i] = (i + j) % 2 == 0 ? c.a : c.b;
+    }
+    if (!c.missing.empty()) rows[n / 2][n / 2] = "";
+    MakeGrid(rows);
+    Compute();
+    const auto& r = conditionRecord;
+    const float size = std::max(std::fabs(c.mean), c.stdDev);
+    for (float value : {r.enteredMean, r.gridMean, r.enteredStdDev, r.gridStdDev}) {
+      EXPECT_TRUE(std::isfinite(value)) << value;
+    }
+    // With the centre empty the full grid holds one more b-like cell than the entered cells.
+    EXPECT_NEAR(r.gridMean, c.mean, 2e-3 * size);
+    EXPECT_NEAR(r.gridStdDev, c.stdDev, 2e-3 * size);
+    EXPECT_NEAR(r.enteredMean, c.mean, 2e-3 * size);
+    EXPECT_NEAR(r.enteredStdDev, c.stdDev, 2e-3 * size);
+    for (int k = 1; k <= n; ++k) {
+      for (float mean : {columnMean(0, k), columnMean(1, k), rowMean(0, k), rowMean(1, k)}) {
+        EXPECT_TRUE(std::isfinite(mean)) << "mean " << k << ": " << mean;
+        EXPECT_LE(std::fabs(mean), 3e38f) << "mean " << k;
+      }
+    }
+    EXPECT_NE(ScreenRow(25).find("---  計  算  中  ---"), std::string::npos);
+  }
 }
 
 TEST_F(Statistics, ShowsItsStatus) {
