@@ -200,6 +200,21 @@ bool RefuseExchangeFile(const std::string& path) {
 
 }  // namespace
 
+bool ExchangeLinesWhole(const std::string& path, int lineCount) {
+  const std::string bytes = ExistingBytes(path);
+  if (bytes.empty() || bytes.back() != '\n') return false;
+  try {
+    const int file = pc98::OpenFile(path, pc98::FileMode::kInput);
+    int lines = 0;
+    for (; lines < lineCount && !pc98::EndOfFile(file); ++lines) pc98::InputItem(file);
+    pc98::CloseFile(file);
+    return lines == lineCount;
+  } catch (const pc98::DosError&) {
+  }
+  CloseAllAfterFailure();
+  return false;
+}
+
 void ShowFailedWrite(const std::string& path) {
   ShowMessage(ExchangeMessage(path, true), colourTable[kMessageColour]);
 }

@@ -86,6 +86,13 @@ bool Save(const ListState& list, const std::string& name) {
   }
   r.dataName = FitText(UpperCase(name), kNameWidth) + dataExtension;
   if (refused) return false;
+  // The cells come from the rows file: one cut short would save a file with cells lost.
+  const std::string rowsFile = tempDir + std::string(kRowsFileName);
+  if (!ExchangeLinesWhole(rowsFile, r.yPointCount + 1)) {
+    ShowFailedRead(rowsFile);
+    ShowSaveKeyBar();
+    return false;
+  }
 
   TrapError([&] {
     pc98::ChangeDir(DirectoryToEnter());

@@ -521,21 +521,8 @@ void CloseAllAfterFailure() {
   }
 }
 
-// Whether the rows file can be read for the lines the record calls for. Every line is written
-// with its end, so a file that stops inside one was cut short.
 bool RowsFileWhole() {
-  const std::optional<std::string> bytes = RowsFileBytes();
-  if (!bytes || bytes->empty() || bytes->back() != '\n') return false;
-  try {
-    const int file = pc98::OpenFile(RowsFilePath(), pc98::FileMode::kInput);
-    int lines = 0;
-    for (; lines <= PointsY() && !pc98::EndOfFile(file); ++lines) pc98::InputItem(file);
-    pc98::CloseFile(file);
-    return lines == PointsY() + 1;
-  } catch (const pc98::DosError&) {
-  }
-  CloseAllAfterFailure();
-  return false;
+  return ExchangeLinesWhole(RowsFilePath(), PointsY() + 1);
 }
 
 }  // namespace
@@ -592,11 +579,14 @@ bool KeepRowsFileIfWhole() {
   return true;
 }
 
+void MendRowsFile() {
+  if (!rowsFileKept || RowsFileWhole()) return;
+  ShowFailedRead(RowsFilePath());
+  PutRowsFileBack(rowsFileKept);
+}
+
 void ReadRowsFile() {
-  if (rowsFileKept && !RowsFileWhole()) {
-    ShowFailedRead(RowsFilePath());
-    PutRowsFileBack(rowsFileKept);
-  }
+  MendRowsFile();
   const int width = kCellWidth * PointsX();
   rowText.assign(PointsY() + 1, std::string(width, ' '));
   rowText[0] = HeaderFromCoordinates();

@@ -65,10 +65,12 @@ std::string CellText(int column, int row);
 // Writes rowText[0..yPointCount] to tempDir + "~zemo_m.$$$", one quoted text item a line. False,
 // with the message on row 25, when it could not be written; the file is then as it was.
 bool WriteRowsFile();
-// Reads yPointCount + 1 lines of the rows file into rowText, each fitted to 5 * xPointCount bytes.
-// A rows file that has gone or lost lines since this program last wrote it or took it from a load
-// is written again from that copy, with the message on row 25; lines a file lacks that this
-// program never had come back as empty cells.
+// A rows file that has gone or lost lines since this program last wrote it, put it back or took
+// it from a load is written again from that copy, with the message on row 25.
+void MendRowsFile();
+// Reads yPointCount + 1 lines of the rows file into rowText, each fitted to 5 * xPointCount bytes,
+// mending the file first; lines a file lacks that this program never had come back as empty
+// cells.
 void ReadRowsFile();
 // Whether the rows file holds the yPointCount + 1 lines the record calls for; when it does it
 // becomes the copy ReadRowsFile goes back to.

@@ -265,6 +265,7 @@ void RunPrint() {
 // a state file, and for a load the cells it describes, the rows file is put back as it was and
 // this program keeps its data.
 bool RunFileProgram(const std::string& command) {
+  MendRowsFile();  // the save reads it
   const std::optional<std::string> rows = RowsFileBytes();
   const HeldData held = HoldData();
   if (RunChild(command) && ReadStateBack()) {
