@@ -222,6 +222,57 @@ TEST_F(ExchangeFiles, MissingShortOrImpossibleFilesEndTheProgram) {
   }
 }
 
+// The main program keeps its data: a file it cannot read shows the message for the usual 2
+// seconds, reports itself and changes nothing it holds.
+TEST_F(ExchangeFiles, TheMainProgramGoesOnAfterAFailedRead) {
+  goOnAfterExchangeFailure = true;
+  SaveState();
+  SaveLoadGrid(kDir, "SAVE", 4, 3, gridValue);
+  const std::string state = HostBytes("~zemo_c.$$$");
+  const std::string values = HostBytes("~zemo_v.$$$");
+  const struct {
+    const char* name;
+    const char* file;
+    std::string bytes;  // what the file holds; "-" none
+  } cases[] = {
+      {"state gone", "~zemo_c.$$$", "-"},
+      {"state empty", "~zemo_c.$$$", ""},
+      {"state record cut", "~zemo_c.$$$", state.substr(0, 384)},
+      {"state last byte cut", "~zemo_c.$$$", state.substr(0, state.size() - 1)},
+      {"state count 51", "~zemo_c.$$$", state.substr(0, 8) + "\x33" + state.substr(9)},
+      {"values gone", "~zemo_v.$$$", "-"},
+      {"values last byte cut", "~zemo_v.$$$", values.substr(0, values.size() - 1)},
+  };
+  const ConditionRecord record = conditionRecord;
+  const ColourTable colours = colourTable;
+  const RealArray x = xCoord, y = yCoord, cm = columnMean, rm = rowMean, grid = gridValue;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteHost("~zemo_c.$$$", state);
+    WriteHost("~zemo_v.$$$", values);
+    if (c.bytes == "-") {
+      fs::remove(host_ / c.file);
+    } else {
+      WriteHost(c.file, c.bytes);
+    }
+    const uint32_t beeps = pc98::BeepCount();
+    const bool read = std::string(c.file) == "~zemo_c.$$$"
+                          ? SaveLoadState(kDir, "LOAD", colourTable, conditionRecord, xCoord,
+                                          yCoord, columnMean, rowMean)
+                          : SaveLoadGrid(kDir, "LOAD", 4, 3, gridValue);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(pc98::BeepCount() - beeps, 2u);
+    EXPECT_EQ(conditionRecord, record);
+    EXPECT_EQ(colourTable, colours);
+    EXPECT_EQ(xCoord, x);
+    EXPECT_EQ(yCoord, y);
+    EXPECT_EQ(columnMean, cm);
+    EXPECT_EQ(rowMean, rm);
+    EXPECT_EQ(gridValue, grid);
+  }
+  goOnAfterExchangeFailure = false;
+}
+
 TEST_F(ExchangeFiles, AFileThatCannotBeWrittenEndsTheProgram) {
   EXPECT_EXIT(SaveLoadState("B:\\NOWHERE\\", "SAVE", colourTable, conditionRecord, xCoord, yCoord,
                             columnMean, rowMean),

@@ -70,8 +70,10 @@ void ExpectLoadedDataIntact(const LoopRun& loop, bool computed) {
 struct UnstartableCase {
   const char* name;
   const char* child;  // the child that cannot start
-  const char* how;    // its file: "gone", "644" (no execute bit) or "junk" (not a program)
-  const char* keys;   // typed in the main menu after the load
+  // Its file: "gone", "644" (no execute bit), "junk" (not a program), "script" (for an interpreter
+  // that does not exist) or "folder" (a folder of that name).
+  const char* how;
+  const char* keys;  // typed in the main menu after the load
   const char* program;
   std::string load = kLoad;
 };
@@ -83,6 +85,8 @@ const UnstartableCase kUnstartableCases[] = {
     {"SolidViewMissing", "zemod", "gone", "{S-F5}", "ZEMOD.EXE"},
     {"SolidViewNotExecutable", "zemod", "644", "{S-F5}", "ZEMOD.EXE"},
     {"SolidViewNoProgram", "zemod", "junk", "{S-F5}", "ZEMOD.EXE"},
+    {"SolidViewScriptWithoutInterpreter", "zemod", "script", "{S-F5}", "ZEMOD.EXE"},
+    {"ContourMapAFolder", "zemos", "folder", "{S-F3}", "ZEMOS.EXE"},
     {"PrintMissing", "zemop", "gone", "p{F1}", "ZEMOP.EXE"},
     {"PrintNotExecutable", "zemop", "644", "p{F1}", "ZEMOP.EXE"},
     {"PrintNoProgram", "zemop", "junk", "p{F1}", "ZEMOP.EXE"},
@@ -113,6 +117,11 @@ TEST_P(UnstartableChild, TellsTheUserAndKeepsTheDataAndThePicture) {
     } else if (std::string(c.how) == "644") {
       fs::permissions(host, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                 fs::perms::others_read);
+    } else if (std::string(c.how) == "script") {
+      loop.run.Write("bin/" + child, "#!/nonexistent/sh\n");
+    } else if (std::string(c.how) == "folder") {
+      fs::remove(host);
+      fs::create_directory(host);
     } else {
       loop.run.Write("bin/" + child, "not a program\n");
     }
