@@ -98,21 +98,40 @@ void Run::KeepMachine() {
   env_["PC98_MACHINE"] = path;
 }
 
-Picture Run::MachineGraphics(int page) const {
+uint32_t Rgb(int grb) {
+  const uint32_t g = (grb >> 8 & 15) * 17;
+  const uint32_t r = (grb >> 4 & 15) * 17;
+  const uint32_t b = (grb & 15) * 17;
+  return r << 16 | g << 8 | b;
+}
+
+Picture PagePicture(const pc98::Machine& machine, int page) {
   Picture pic;
-  if (!machine_) return pic;
-  const int shown = page < 0 ? machine_->displayedPage : page & 1;
   pic.width = pc98::kScreenWidth;
   pic.height = pc98::kScreenHeight;
-  const uint8_t* dots = &machine_->pages[shown][0][0];
+  const uint8_t* dots = &machine.pages[page & 1][0][0];
   pic.dots.assign(dots, dots + pc98::kScreenWidth * pc98::kScreenHeight);
-  for (uint16_t grb : machine_->palette) {
-    const uint32_t g = (grb >> 8 & 15) * 17;
-    const uint32_t r = (grb >> 4 & 15) * 17;
-    const uint32_t b = (grb & 15) * 17;
-    pic.palette.push_back(r << 16 | g << 8 | b);
-  }
+  for (uint16_t grb : machine.palette) pic.palette.push_back(Rgb(grb));
   return pic;
+}
+
+int CountDots(const pc98::Machine& machine, int x1, int y1, int x2, int y2, int index, int page) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) n += Dot(machine, x, y, page) == index;
+  }
+  return n;
+}
+
+std::string TextRow(const pc98::Machine& machine, int row) {
+  std::string text;
+  for (const pc98::Cell& c : machine.text[row - 1]) text.push_back(static_cast<char>(c.byte));
+  return text;
+}
+
+Picture Run::MachineGraphics(int page) const {
+  if (!machine_) return Picture{};
+  return PagePicture(*machine_, page < 0 ? machine_->displayedPage : page);
 }
 
 int Run::Start(const std::string& program, std::string_view script,

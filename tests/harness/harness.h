@@ -21,6 +21,26 @@ struct Picture {
   uint32_t At(int x, int y) const { return dots[static_cast<size_t>(y) * width + x]; }
 };
 
+// 0xRRGGBB of a 12-bit palette value (green, red, blue, 4 bits each; n shows as 17 n), as the
+// pictures' palettes hold it.
+uint32_t Rgb(int grb);
+
+// A graphics page (0 or 1) of a machine as palette indexes, with the machine's palette.
+Picture PagePicture(const pc98::Machine& machine, int page);
+
+// The palette index of dot (x, y) of a graphics page, window and viewport aside.
+inline int Dot(const pc98::Machine& machine, int x, int y, int page = 0) {
+  return machine.pages[page & 1][y][x];
+}
+
+// How many dots of the rectangle (x1, y1)-(x2, y2) of a page, both corners included, hold the
+// palette index.
+int CountDots(const pc98::Machine& machine, int x1, int y1, int x2, int y2, int index,
+              int page = 0);
+
+// Text row (1-based) of a machine's text plane: the bytes of its cells.
+std::string TextRow(const pc98::Machine& machine, int row);
+
 class Run {
  public:
   // A scratch run: folders for drive A: (the start directory), B: (the exchange directory), the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/gen_zemo_record.h"
+#include "tests/harness/exchange.h"
 #include "tests/harness/harness.h"
 
 namespace zemo {
@@ -29,16 +30,10 @@ inline std::string Utf8(std::u8string_view text) {
   return std::string(text.begin(), text.end());
 }
 
-// 0xRRGGBB of a 12-bit palette value, as the snapshot's palette holds it.
-inline uint32_t Rgb(int grb) {
-  const uint32_t g = (grb >> 8 & 15) * 17;
-  const uint32_t r = (grb >> 4 & 15) * 17;
-  const uint32_t b = (grb & 15) * 17;
-  return r << 16 | g << 8 | b;
-}
+using harness::Rgb;
 
 inline std::string StateFile() {
-  return "b/~zemo_c.$$$";
+  return harness::kStateFile;
 }
 
 // The record and colour table of the state file the run left.
