@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,8 @@
 #include "draw/zemosd.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "tests/harness/exchange.h"
+#include "tests/harness/harness.h"
 
 namespace zemo {
 
@@ -25,52 +26,20 @@ class MapTest : public ::testing::Test {
       pc98::ClearGraphics();
     }
     pc98::SetDisplayedPage(0);
-    conditionRecord = ConditionRecord{};
+    harness::ResetState();
   }
 
   // The grid over the coordinates, values[j - 1][i - 1] the value of X point i and Y point j,
-  // with its extremes as the grid statistics.
+  // with its statistics.
   static void SetGrid(const std::vector<float>& xs, const std::vector<float>& ys,
                       const std::vector<std::vector<float>>& values) {
-    ConditionRecord& r = conditionRecord;
-    const int nx = static_cast<int>(xs.size());
-    const int ny = static_cast<int>(ys.size());
-    r.xPointCount = static_cast<int16_t>(nx);
-    r.yPointCount = static_cast<int16_t>(ny);
-    xCoord.Resize(1, nx);
-    yCoord.Resize(1, ny);
-    columnMean.Resize(1, nx);
-    rowMean.Resize(1, ny);
-    for (int i = 1; i <= nx; ++i) {
-      xCoord(0, i) = xs[i - 1];
-      xCoord(1, i) = std::abs(xs[i - 1] - xs[0]);
-    }
-    for (int j = 1; j <= ny; ++j) {
-      yCoord(0, j) = ys[j - 1];
-      yCoord(1, j) = std::abs(ys[j - 1] - ys[0]);
-    }
-    gridValue.Resize(nx, ny);
-    r.gridMax = values[0][0];
-    r.gridMin = values[0][0];
-    for (int j = 1; j <= ny; ++j) {
-      for (int i = 1; i <= nx; ++i) {
-        const float z = values[j - 1][i - 1];
-        gridValue(i, j) = z;
-        r.gridMax = std::max(r.gridMax, z);
-        r.gridMin = std::min(r.gridMin, z);
-      }
-    }
+    harness::SetProgramGrid(xs, ys, values);
   }
 
-  // Coordinates 0, step, 2 step, ...
-  static std::vector<float> Steps(int count, float step) {
-    std::vector<float> v;
-    for (int i = 0; i < count; ++i) v.push_back(static_cast<float>(i) * step);
-    return v;
-  }
+  static std::vector<float> Steps(int count, float step) { return harness::Steps(count, step); }
 
   // The dot of page 0 at a screen position, without window and viewport.
-  static int Dot(int x, int y, int page = 0) { return pc98::machine().pages[page][y][x]; }
+  static int Dot(int x, int y, int page = 0) { return harness::Dot(pc98::machine(), x, y, page); }
 
   // The screen dots from (x, y), w by h: "." for index 0, else its hex digit.
   static std::vector<std::string> Picture(int x, int y, int w, int h) {
@@ -85,11 +54,7 @@ class MapTest : public ::testing::Test {
 
   // How many dots of the rectangle (x1, y1)-(x2, y2), both corners included, hold the colour.
   static int Count(int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y) {
-      for (int x = x1; x <= x2; ++x) n += Dot(x, y) == colour;
-    }
-    return n;
+    return harness::CountDots(pc98::machine(), x1, y1, x2, y2, colour);
   }
 
   // The text that glyphs of a font (entry 10 for the 8x14 font, 11 for the 8x8 font) spell from

@@ -21,6 +21,8 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "tests/draw/map_fixture.h"
+#include "tests/harness/exchange.h"
+#include "tests/harness/harness.h"
 
 namespace zemo {
 namespace solid_test {
@@ -108,7 +110,7 @@ class SolidTest : public MapTest {
     r.solidHeightScale = 1;
     r.solidInterval = 10;
     r.solidDivisionCount = 9;
-    colourTable = {15, 3, 7, 2, 5, 2, 3, 1, 11, 11, 9, 10, 6};
+    colourTable = harness::kNormalColours;
   }
 
   // The view's conditions with the scale the program would take on first use.
@@ -133,12 +135,9 @@ class SolidTest : public MapTest {
   }
 
   // Page 0 as palette indexes.
-  static std::vector<uint8_t> Page() {
-    const auto& page = pc98::machine().pages[0];
-    return std::vector<uint8_t>(&page[0][0], &page[0][0] + sizeof page);
-  }
+  static std::vector<uint8_t> Page() { return harness::PageDots(pc98::machine()); }
   static void SetPage(const std::vector<uint8_t>& dots) {
-    std::memcpy(&pc98::machine().pages[0][0][0], dots.data(), dots.size());
+    harness::SetPageDots(pc98::machine(), dots);
   }
 
   // A cleared page 0, the record left as it is.
@@ -157,19 +156,6 @@ class SolidTest : public MapTest {
   // How many dots of page 0 hold the colour.
   static int CountAll(int colour) { return Count(0, 0, 639, 399, colour); }
 };
-
-// The dots where two pages differ, as "x,y: a b" lines (at most a few).
-inline std::string Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  std::string text;
-  int shown = 0;
-  for (size_t d = 0; d < a.size() && shown < 8; ++d) {
-    if (a[d] == b[d]) continue;
-    text += std::to_string(d % 640) + "," + std::to_string(d / 640) + ": " + std::to_string(a[d]) +
-            " " + std::to_string(b[d]) + "\n";
-    ++shown;
-  }
-  return text;
-}
 
 }  // namespace solid_test
 }  // namespace zemo

@@ -56,7 +56,7 @@ TEST_P(HiddenLineEquality, SameDotsAsTheLiteralErase) {
   SetPage(before);
   LiteralWireMesh();
   const std::vector<uint8_t> literal = Page();
-  EXPECT_TRUE(program == literal) << solid_test::Differences(program, literal);
+  EXPECT_TRUE(program == literal) << harness::DotDifferences(program, literal);
   EXPECT_GT(CountAll(kMeshEntry), 0);
 }
 

@@ -172,7 +172,7 @@ TEST_F(ProjectionTest, MinusOneEightyDrawsAsOneEighty) {
     DrawSolidView();
     pictures[i] = Page();
   }
-  EXPECT_TRUE(pictures[0] == pictures[1]) << solid_test::Differences(pictures[0], pictures[1]);
+  EXPECT_TRUE(pictures[0] == pictures[1]) << harness::DotDifferences(pictures[0], pictures[1]);
 }
 
 // ---- The wire frame
@@ -288,7 +288,7 @@ TEST_P(LargeHatching, PutsTheDotsOfEveryLine) {
       DrawMeshCell(p, q);
       const std::vector<uint8_t> literal = Page();
       EXPECT_TRUE(drawn == literal) << "cell " << p << "," << q << "\n"
-                                    << solid_test::Differences(drawn, literal);
+                                    << harness::DotDifferences(drawn, literal);
       inked += CountAll(kMeshEntry);
     }
   }

@@ -17,16 +17,13 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "tests/draw/zemos_fill_oracle.h"
+#include "tests/harness/harness.h"
 #include "tests/main/zemoc2_random_grid.h"
 
 namespace zemo {
 namespace {
 
 using Page = uint8_t[400][640];
-
-std::vector<uint8_t> Copy(const Page& page) {
-  return std::vector<uint8_t>(&page[0][0], &page[0][0] + sizeof(Page));
-}
 
 TEST(LevelFillAsBefore, SamePictureOverRandomSetUps) {
   std::mt19937 rng(1226);
@@ -43,16 +40,14 @@ TEST(LevelFillAsBefore, SamePictureOverRandomSetUps) {
     // The plot box and the band boundaries in entry 15, as the colour map draws them first.
     pc98::Box(c.x0, c.y0, c.x0 + c.w, c.y0 + c.h, 15);
     DrawContourLines(kContourBoundaries, c.x0, c.y0);
-    const std::vector<uint8_t> bounded = Copy(page);
+    const std::vector<uint8_t> bounded = harness::PageDots(pc98::machine());
     fill_oracle::FillLevels(mode, c.x0, c.y0);
-    const std::vector<uint8_t> expected = Copy(page);
-    std::memcpy(page, bounded.data(), sizeof(Page));
+    const std::vector<uint8_t> expected = harness::PageDots(pc98::machine());
+    harness::SetPageDots(pc98::machine(), bounded);
     FillLevels(mode, c.x0, c.y0);
-    const std::vector<uint8_t> painted = Copy(page);
-    int differing = 0;
-    for (size_t k = 0; k < painted.size(); ++k) differing += painted[k] != expected[k];
-    ASSERT_EQ(differing, 0) << "case " << attempt << " at " << c.x0 << "," << c.y0 << " size "
-                            << c.w << "x" << c.h;
+    const std::vector<uint8_t> painted = harness::PageDots(pc98::machine());
+    ASSERT_EQ(harness::DotDifferences(painted, expected), "")
+        << "case " << attempt << " at " << c.x0 << "," << c.y0 << " size " << c.w << "x" << c.h;
   }
   EXPECT_EQ(compared, 300);
 }

@@ -81,7 +81,7 @@ class StereogramTest : public MapTest {
  protected:
   void SetUp() override {
     MapTest::SetUp();
-    colourTable = {15, 3, 7, 2, 5, 2, 3, 1, 11, 11, 9, 10, 6};
+    colourTable = harness::kNormalColours;
     pc98::ClearScreen();
     pc98::FlushKeys();
     ConditionRecord& r = conditionRecord;
@@ -134,17 +134,9 @@ class StereogramTest : public MapTest {
   }
 
   // The bytes of text row 25 from column 49, four columns: the counter.
-  static std::string Counter() {
-    std::string text;
-    for (int c = 48; c < 52; ++c)
-      text.push_back(static_cast<char>(pc98::machine().text[24][c].byte));
-    return text;
-  }
+  static std::string Counter() { return harness::TextRow(pc98::machine(), 25).substr(48, 4); }
 
-  static std::vector<uint8_t> Page(int page) {
-    const auto& p = pc98::machine().pages[page];
-    return std::vector<uint8_t>(&p[0][0], &p[0][0] + 640 * 400);
-  }
+  static std::vector<uint8_t> Page(int page) { return harness::PageDots(pc98::machine(), page); }
 };
 
 // The region inside the frame of the worked example's picture (left 54, total 532).
@@ -369,8 +361,7 @@ TEST_F(StereogramTest, StatusCounterFrameGuidesAndSymbol) {
   WorkedExamplePlot();
   conditionRecord.rdsDotCount = 1;
   DrawRds();
-  std::string row25;
-  for (int c = 0; c < 80; ++c) row25.push_back(static_cast<char>(pc98::machine().text[24][c].byte));
+  const std::string row25 = harness::TextRow(pc98::machine(), 25);
   // The status centred from column 24; the counter stands over its trailing blanks.
   EXPECT_EQ(row25.substr(23, 24), "---  描画中([ESC]で中止)") << row25;
   EXPECT_EQ(Counter(), "   0") << "the dots still to come after the first of one";

@@ -172,6 +172,17 @@ inline void LoadGrid(const Exchange& e) {
   zemo::gridValue = e.grid;
 }
 
+// The grid of a table put into the program's own state as the grid editor leaves it, the rest of
+// the record kept: what an in-process drawing test starts from.
+inline void SetProgramGrid(const std::vector<float>& xs, const std::vector<float>& ys,
+                           const std::vector<std::vector<float>>& values) {
+  Exchange e;
+  e.record = zemo::conditionRecord;
+  SetGrid(e, xs, ys, values);
+  zemo::conditionRecord = e.record;
+  LoadGrid(e);
+}
+
 // The whole exchange put into the program's own state: record, colours and grid.
 inline void LoadIntoProgram(const Exchange& e) {
   zemo::conditionRecord = e.record;

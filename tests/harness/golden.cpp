@@ -91,16 +91,9 @@ std::string Differences(const Picture& picture, const Picture& golden) {
         << golden.width << " by " << golden.height;
     return out.str();
   }
-  size_t count = 0;
-  size_t first = 0;
-  for (size_t i = 0; i < picture.dots.size(); ++i) {
-    if (picture.dots[i] != golden.dots[i] && count++ == 0) first = i;
-  }
-  if (count > 0) {
-    const int x = static_cast<int>(first % picture.width);
-    const int y = static_cast<int>(first / picture.width);
-    out << count << " dots differ, the first at (" << x << ", " << y << "): index "
-        << picture.At(x, y) << ", golden " << golden.At(x, y) << "; ";
+  if (const std::string dots = DotDifferences(picture.dots, golden.dots, picture.width);
+      !dots.empty()) {
+    out << dots << " (picture, golden); ";
   }
   if (picture.palette.size() != golden.palette.size()) {
     out << "the palette has " << picture.palette.size() << " entries, the golden "

@@ -105,12 +105,22 @@ uint32_t Rgb(int grb) {
   return r << 16 | g << 8 | b;
 }
 
+std::vector<uint8_t> PageDots(const pc98::Machine& machine, int page) {
+  const uint8_t* dots = &machine.pages[page & 1][0][0];
+  return std::vector<uint8_t>(dots, dots + sizeof machine.pages[0]);
+}
+
+void SetPageDots(pc98::Machine& machine, const std::vector<uint8_t>& dots, int page) {
+  if (dots.size() != sizeof machine.pages[0]) std::abort();
+  std::memcpy(&machine.pages[page & 1][0][0], dots.data(), dots.size());
+}
+
 Picture PagePicture(const pc98::Machine& machine, int page) {
   Picture pic;
   pic.width = pc98::kScreenWidth;
   pic.height = pc98::kScreenHeight;
-  const uint8_t* dots = &machine.pages[page & 1][0][0];
-  pic.dots.assign(dots, dots + pc98::kScreenWidth * pc98::kScreenHeight);
+  const std::vector<uint8_t> dots = PageDots(machine, page);
+  pic.dots.assign(dots.begin(), dots.end());
   for (uint16_t grb : machine.palette) pic.palette.push_back(Rgb(grb));
   return pic;
 }

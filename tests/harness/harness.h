@@ -33,6 +33,28 @@ inline int Dot(const pc98::Machine& machine, int x, int y, int page = 0) {
   return machine.pages[page & 1][y][x];
 }
 
+// A graphics page (0 or 1) of a machine: its palette indexes row by row, and the same put back.
+std::vector<uint8_t> PageDots(const pc98::Machine& machine, int page = 0);
+void SetPageDots(pc98::Machine& machine, const std::vector<uint8_t>& dots, int page = 0);
+
+// Where two screens of dots (row by row, 640 a row) differ: "" when they do not, else the count
+// and the first differing dot in reading order, as "3 dots differ, the first at (x, y): a, b".
+template <class Dots>
+std::string DotDifferences(const Dots& a, const Dots& b, int width = pc98::kScreenWidth) {
+  if (a.size() != b.size()) {
+    return std::to_string(a.size()) + " dots against " + std::to_string(b.size());
+  }
+  size_t count = 0;
+  size_t first = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && count++ == 0) first = i;
+  }
+  if (count == 0) return "";
+  return std::to_string(count) + " dots differ, the first at (" + std::to_string(first % width) +
+         ", " + std::to_string(first / width) + "): " + std::to_string(a[first]) + ", " +
+         std::to_string(b[first]);
+}
+
 // How many dots of the rectangle (x1, y1)-(x2, y2) of a page, both corners included, hold the
 // palette index.
 int CountDots(const pc98::Machine& machine, int x1, int y1, int x2, int y2, int index,

@@ -17,6 +17,7 @@
 #include "main/zemoc2.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "tests/harness/harness.h"
 #include "tests/main/zemoc2_contour_oracle.h"
 #include "tests/main/zemoc2_random_grid.h"
 
@@ -41,7 +42,7 @@ std::vector<uint8_t> Picture(const SetUpCase& c, Draw draw, std::vector<int>& pa
   draw(static_cast<ContourLineMode>(c.mode), c.x0, c.y0);
   palette.clear();
   for (int e = 0; e < 16; ++e) palette.push_back(pc98::Palette(e));
-  return std::vector<uint8_t>(&page[0][0], &page[0][0] + sizeof(Page));
+  return harness::PageDots(pc98::machine());
 }
 
 TEST(ContourLinesAsBefore, SameDotsOverRandomSetUps) {
@@ -54,10 +55,9 @@ TEST(ContourLinesAsBefore, SameDotsOverRandomSetUps) {
     std::vector<int> before, after;
     const std::vector<uint8_t> expected = Picture(c, contour_oracle::DrawContourLines, before);
     const std::vector<uint8_t> drawn = Picture(c, DrawContourLines, after);
-    int differing = 0;
-    for (size_t k = 0; k < drawn.size(); ++k) differing += drawn[k] != expected[k];
-    ASSERT_EQ(differing, 0) << "case " << attempt << " mode " << c.mode << " at " << c.x0 << ","
-                            << c.y0 << " scale " << conditionRecord.mapScale;
+    ASSERT_EQ(harness::DotDifferences(drawn, expected), "")
+        << "case " << attempt << " mode " << c.mode << " at " << c.x0 << "," << c.y0 << " scale "
+        << conditionRecord.mapScale;
     ASSERT_EQ(after, before) << "case " << attempt;
   }
   EXPECT_EQ(compared, 600);

@@ -13,6 +13,8 @@
 #include "main/zemoc2.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "tests/harness/exchange.h"
+#include "tests/harness/harness.h"
 
 namespace zemo {
 
@@ -23,7 +25,7 @@ constexpr int kY0 = 60;
 
 // The dot of the active page, read without the window and viewport.
 int ScreenDot(int x, int y) {
-  return pc98::machine().pages[0][y][x];
+  return harness::Dot(pc98::machine(), x, y);
 }
 
 class ContourLines : public ::testing::Test {
@@ -32,7 +34,7 @@ class ContourLines : public ::testing::Test {
     pc98::SelectGraphicsMode();
     pc98::SetActivePage(0);
     pc98::ClearGraphics();
-    conditionRecord = ConditionRecord{};
+    harness::ResetState();
     conditionRecord.mapScale = 1;
     conditionRecord.contourStyle = "N";
     conditionRecord.mapColours = "12345";
@@ -40,29 +42,10 @@ class ContourLines : public ::testing::Test {
   }
 
   // A grid over the coordinates (in dots at scale 1), values[j - 1][i - 1] the value of X point
-  // i and Y point j, with its extremes as the grid statistics.
+  // i and Y point j, with its statistics.
   static void SetGrid(const std::vector<float>& xs, const std::vector<float>& ys,
                       const std::vector<std::vector<float>>& values) {
-    ConditionRecord& r = conditionRecord;
-    const int nx = static_cast<int>(xs.size());
-    const int ny = static_cast<int>(ys.size());
-    r.xPointCount = static_cast<int16_t>(nx);
-    r.yPointCount = static_cast<int16_t>(ny);
-    xCoord.Resize(1, nx);
-    yCoord.Resize(1, ny);
-    for (int i = 1; i <= nx; ++i) xCoord(0, i) = xs[i - 1], xCoord(1, i) = xs[i - 1] - xs[0];
-    for (int j = 1; j <= ny; ++j) yCoord(0, j) = ys[j - 1], yCoord(1, j) = ys[j - 1] - ys[0];
-    gridValue.Resize(nx, ny);
-    r.gridMax = values[0][0];
-    r.gridMin = values[0][0];
-    for (int j = 1; j <= ny; ++j) {
-      for (int i = 1; i <= nx; ++i) {
-        const float z = values[j - 1][i - 1];
-        gridValue(i, j) = z;
-        r.gridMax = std::max(r.gridMax, z);
-        r.gridMin = std::min(r.gridMin, z);
-      }
-    }
+    harness::SetProgramGrid(xs, ys, values);
   }
 
   static void SetLevels(float start, float interval) {

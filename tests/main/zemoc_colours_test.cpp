@@ -13,6 +13,7 @@
 #include "main/zemoc2_palette.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "tests/harness/harness.h"
 #include "tests/main/zemoc_fixture.h"
 
 namespace zemo {
@@ -20,22 +21,7 @@ namespace zemoi_test {
 namespace {
 
 std::vector<uint8_t> Page0() {
-  const auto& p = pc98::machine().pages[0];
-  return std::vector<uint8_t>(&p[0][0], &p[0][0] + 640 * 400);
-}
-
-// Where two pages differ, for the failure message.
-std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  int count = 0;
-  std::string first;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == b[i]) continue;
-    if (count++ == 0) {
-      first = "first at " + std::to_string(i % 640) + "," + std::to_string(i / 640) + ": " +
-              std::to_string(a[i]) + " vs " + std::to_string(b[i]);
-    }
-  }
-  return std::to_string(count) + " dots differ, " + first;
+  return harness::PageDots(pc98::machine());
 }
 
 class ColourChangeTest : public DialogTest {
@@ -310,7 +296,7 @@ TEST_P(BoundaryRedraw, MapIsTheMapProgramsOwnInTheNewColour) {
   EditDrawingColours();
   EXPECT_EQ(conditionRecord.mapBoundaryColour.Text(), c.to);
   const std::vector<uint8_t> after = Page0();
-  EXPECT_TRUE(after == expected) << FirstDifference(after, expected);
+  EXPECT_TRUE(after == expected) << harness::DotDifferences(after, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BoundaryRedraw,
