@@ -19,18 +19,14 @@ float Hills(int i, int j) {
 }
 
 map_scenario::Exchange Grid(int points, float step) {
-  std::vector<float> axis;
-  for (int i = 0; i < points; ++i) axis.push_back(static_cast<float>(i) * step);
+  const std::vector<float> axis = harness::Steps(points, step);
   return map_scenario::NewData(axis, axis, Hills);
 }
 
 void Run(benchmark::State& state, const map_scenario::Exchange& e, void (*draw)()) {
   for (auto _ : state) {
     state.PauseTiming();
-    conditionRecord = e.record;
-    gridValue = e.grid;
-    xCoord = e.xCoord;
-    yCoord = e.yCoord;
+    harness::LoadIntoProgram(e);
     pc98::SelectGraphicsMode();
     pc98::SetActivePage(0);
     pc98::ClearGraphics();

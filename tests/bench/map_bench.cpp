@@ -26,8 +26,7 @@ float Hills(int i, int j) {
 }
 
 map_scenario::Exchange BenchGrid(int request, const char* style) {
-  std::vector<float> axis;
-  for (int i = 0; i < kPoints; ++i) axis.push_back(static_cast<float>(i));
+  const std::vector<float> axis = harness::Steps(kPoints, 1);
   map_scenario::Exchange e = map_scenario::NewData(axis, axis, Hills);
   e.record.requestCode = static_cast<int16_t>(request);
   e.record.contourStyle = style;
@@ -93,10 +92,7 @@ void InProcess(benchmark::State& state, void (*draw)()) {
   const map_scenario::Exchange e = BenchGrid(kColourMapRequest, "N");
   for (auto _ : state) {
     state.PauseTiming();
-    conditionRecord = e.record;
-    gridValue = e.grid;
-    xCoord = e.xCoord;
-    yCoord = e.yCoord;
+    harness::LoadIntoProgram(e);
     pc98::SelectGraphicsMode();
     pc98::SetActivePage(0);
     pc98::ClearGraphics();

@@ -28,8 +28,7 @@ float Hills(int i, int j) {
 }
 
 map_scenario::Exchange BenchGrid(const char* style) {
-  std::vector<float> axis;
-  for (int i = 0; i < kPoints; ++i) axis.push_back(static_cast<float>(i));
+  const std::vector<float> axis = harness::Steps(kPoints, 1);
   map_scenario::Exchange e = map_scenario::NewData(axis, axis, Hills);
   ConditionRecord& r = e.record;
   r.requestCode = kSolidRequest;
@@ -66,10 +65,7 @@ BENCHMARK(BM_SurfaceRequest)->Unit(benchmark::kMillisecond);
 // The mesh alone, in this process, from the picture the back outline and base frame leave.
 void Mesh(benchmark::State& state, void (*mesh)()) {
   const map_scenario::Exchange e = BenchGrid("W");
-  conditionRecord = e.record;
-  gridValue = e.grid;
-  xCoord = e.xCoord;
-  yCoord = e.yCoord;
+  harness::LoadIntoProgram(e);
   pc98::SelectGraphicsMode();
   pc98::SetActivePage(0);
   pc98::ClearGraphics();

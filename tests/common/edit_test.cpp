@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/text.h"
+#include "tests/harness/harness.h"
 
 namespace zemo {
 
@@ -254,10 +255,7 @@ class EditOnScreen : public ::testing::Test {
   void TearDown() override { pc98::machine().poweredOff = 0; }
 
   static std::string Row(int row, int col, int count) {
-    std::string out;
-    for (int c = col; c < col + count; ++c)
-      out.push_back(static_cast<char>(pc98::ReadCell(row, c).byte));
-    return out;
+    return harness::TextRow(pc98::machine(), row).substr(col - 1, count);
   }
   static int Attr(int row, int col) { return pc98::ReadCell(row, col).attr; }
 };

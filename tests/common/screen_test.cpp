@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "platform/pc98chars.h"
 #include "platform/text.h"
+#include "tests/harness/harness.h"
 
 namespace zemo {
 
@@ -36,10 +37,7 @@ class Screen : public ::testing::Test {
   void TearDown() override { pc98::machine().poweredOff = 0; }
 
   static std::string Row(int row, int col = 1, int count = 80) {
-    std::string out;
-    for (int c = col; c < col + count; ++c)
-      out.push_back(static_cast<char>(pc98::ReadCell(row, c).byte));
-    return out;
+    return harness::TextRow(pc98::machine(), row).substr(col - 1, count);
   }
   static int Attr(int row, int col) { return pc98::ReadCell(row, col).attr; }
   static std::string Blanks(int n) { return std::string(n, ' '); }

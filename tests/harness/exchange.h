@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/gen_zemo_array.h"
@@ -18,9 +19,15 @@
 
 namespace harness {
 
-// The exchange files of a run, relative to its root (drive B: is the exchange directory).
-inline const std::string kStateFile = "b/" + std::string(zemo::kStateFileName);
-inline const std::string kValuesFile = "b/" + std::string(zemo::kValuesFileName);
+// A file of the exchange directory by its name, relative to a run's root (drive B: is the
+// exchange directory).
+inline std::string InExchange(std::string_view name) {
+  return "b/" + std::string(name);
+}
+
+// The exchange files of a run.
+inline const std::string kStateFile = InExchange(zemo::kStateFileName);
+inline const std::string kValuesFile = InExchange(zemo::kValuesFileName);
 
 // The normal colour table of the start-up, written out here so that a test does not take it
 // from the code it checks.

@@ -15,6 +15,7 @@
 #include "main/zemoc2.h"
 #include "platform/dos.h"
 #include "platform/text.h"
+#include "tests/harness/harness.h"
 
 namespace zemo {
 
@@ -22,9 +23,7 @@ namespace {
 
 // The text of a row as the bytes its cells hold.
 std::string RowBytes(int row) {
-  std::string out;
-  for (int c = 1; c <= 80; ++c) out.push_back(static_cast<char>(pc98::ReadCell(row, c).byte));
-  return out;
+  return harness::TextRow(pc98::machine(), row);
 }
 
 // Texts laid into a row of 80 blanks at their columns.

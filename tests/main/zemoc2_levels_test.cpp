@@ -10,6 +10,7 @@
 #include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
 #include "platform/text.h"
+#include "tests/harness/harness.h"
 
 namespace zemo {
 
@@ -39,11 +40,7 @@ void SetGrid(const std::vector<float>& xs, const std::vector<float>& ys, float m
 }
 
 std::string RowBytes(int row, int column, int length) {
-  std::string out;
-  for (int c = column; c < column + length; ++c) {
-    out.push_back(static_cast<char>(pc98::ReadCell(row, c).byte));
-  }
-  return out;
+  return harness::TextRow(pc98::machine(), row).substr(column - 1, length);
 }
 
 // ---- CalcMapMaxScale

@@ -23,6 +23,8 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
+#include "tests/harness/exchange.h"
+#include "tests/harness/harness.h"
 
 namespace zemo {
 
@@ -79,10 +81,10 @@ class GridTest : public ::testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator(exchangeDir())) {
       std::filesystem::remove(entry.path());
     }
+    harness::ResetState();
     tempDir = "B:\\";
     PutRowsFileBack(std::nullopt);  // no rows file of an earlier test to go back to
-    conditionRecord = ConditionRecord{};
-    colourTable = {15, 3, 7, 2, 5, 2, 3, 1, 11, 11, 9, 10, 6};
+    colourTable = harness::kNormalColours;
     gridStale = false;
     pc98::FlushKeys();
     pc98::SetScrollWindow(1, 25);
@@ -139,13 +141,7 @@ class GridTest : public ::testing::Test {
   }
 
   // A row of the text screen as bytes (Shift-JIS), trailing blanks kept.
-  static std::string ScreenRow(int row) {
-    std::string out;
-    for (int c = 1; c <= pc98::kColumns; ++c) {
-      out.push_back(static_cast<char>(pc98::ReadCell(row, c).byte));
-    }
-    return out;
-  }
+  static std::string ScreenRow(int row) { return harness::TextRow(pc98::machine(), row); }
   static std::string ScreenText(int row, int column, int length) {
     return ScreenRow(row).substr(column - 1, length);
   }

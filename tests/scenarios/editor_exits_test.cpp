@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/exchange.h"
 #include "tests/scenarios/editor_scenario.h"
 
 namespace zemo {
@@ -78,7 +79,7 @@ TEST(EditorExits, QuitDeletesTheExchangeFilesAndEnds) {
   EXPECT_EQ(loop.Children().size(), 1u);
   EXPECT_FALSE(loop.run.Exists(kRowsFile));
   EXPECT_FALSE(loop.run.Exists(editor_scenario::kValuesFile));
-  EXPECT_FALSE(loop.run.Exists("b/~zemo_c.$$$"));
+  EXPECT_FALSE(loop.run.Exists(harness::kStateFile));
 }
 
 TEST(EditorExits, CancelledCoordinatesLeadToTheStartMenu) {

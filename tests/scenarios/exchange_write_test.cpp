@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "main/zemoi.h"
+#include "tests/harness/exchange.h"
 #include "tests/scenarios/editor_scenario.h"
 
 namespace zemo {
@@ -113,7 +115,8 @@ TEST(FailedWrite, ValuesFileOfALoadDrawnFromTheMainMenu) {
   LoopRun loop;
   loop.AddChild("zemof", "rc=7,sc=6,us=0,xc=2,yc=2");
   loop.AddChild("zemos");
-  loop.run.Write("b/~zemo_m.$$$", "\"   10   20\"\r\n\"1    2    \"\r\n\"3    4    \"\r\n");
+  loop.run.Write(harness::InExchange(kRowsFileName),
+                 "\"   10   20\"\r\n\"1    2    \"\r\n\"3    4    \"\r\n");
   Block(loop, "~zemo_v.$$$");
   EXPECT_EQ(loop.Start("{RIGHT}{RET}{S-F4}{SNAP message}{WAIT 2500}{SNAP editor}"), kScriptEnded);
   EXPECT_TRUE(RowHas(loop, "message", 25, Message("~zemo_v.$$$")))

@@ -16,11 +16,16 @@
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "common/gen_zemo_trap.h"
+#include "file/zemof.h"
+#include "file/zemof_convert.h"
+#include "tests/harness/exchange.h"
 #include "tests/scenarios/main_scenario.h"
 #include "tests/scenarios/map_scenario.h"
 
 namespace zemo {
 namespace {
+
+const std::string kRowsFile = harness::InExchange(kRowsFileName);
 
 using main_scenario::kScriptEnded;
 using main_scenario::NewFiveByFour;
@@ -50,7 +55,7 @@ class FileProgram : public ::testing::Test {
   int Run(const std::string& mode, const std::string& script) {
     run.Write(map_scenario::kStateFile,
               StateFileBytes(e.colours, e.record, e.xCoord, e.yCoord, e.columnMean, e.rowMean));
-    run.Write("b/~zemo_m.$$$", "\"    0   10\"\r\n\"1    2    \"\r\n\"3    4    \"\r\n");
+    run.Write(kRowsFile, "\"    0   10\"\r\n\"1    2    \"\r\n\"3    4    \"\r\n");
     return run.Start("zemof", script, {"B:\\/" + mode});
   }
 
@@ -153,7 +158,7 @@ TEST_F(FileProgram, LoadScreenListsTitlesAndLoadsTheFileUnderTheCursor) {
   EXPECT_EQ(loaded.requestCode, 2);
   EXPECT_EQ(std::string(loaded.dataName), "SECOND  .ZE2");
   EXPECT_EQ(loaded.listColumns, 1);
-  EXPECT_EQ(run.Read("b/~zemo_m.$$$"), "\"0    10   \"\r\n\"9    2    \"\r\n\"3    4    \"\r\n");
+  EXPECT_EQ(run.Read(kRowsFile), "\"0    10   \"\r\n\"9    2    \"\r\n\"3    4    \"\r\n");
 }
 
 TEST_F(FileProgram, RenameRefusesADuplicateAndThenRenames) {
@@ -236,7 +241,7 @@ TEST_F(FileProgram, LoadAfterSavingFirstLoadsTheChosenFile) {
   EXPECT_EQ(r.screenContent, 6);
   EXPECT_EQ(std::string(r.dataName), "A       .ZE2");
   EXPECT_EQ(r.unsavedChanges, 0);
-  EXPECT_EQ(run.Read("b/~zemo_m.$$$"), "\"0    10   \"\r\n\"5    2    \"\r\n\"3    4    \"\r\n");
+  EXPECT_EQ(run.Read(kRowsFile), "\"0    10   \"\r\n\"5    2    \"\r\n\"3    4    \"\r\n");
 }
 
 TEST_F(FileProgram, LoadScreenComesBackWhenTheSaveFirstIsQuit) {
@@ -296,8 +301,8 @@ TEST_F(FileProgram, ConvertKeyWritesTheTableAsADataFileAtTheEndOfTheList) {
   EXPECT_NE(written.find("\r\n 3 , 3 \r\n0,0,10,20,0\r\n0,1,2,3,0\r\n"), std::string::npos)
       << written;
   EXPECT_EQ(State().screenContent, 2) << "nothing was loaded";
-  EXPECT_FALSE(run.Exists("b/~zemo_fc.$$$"));
-  EXPECT_FALSE(run.Exists("b/~zemo_f2.$$$"));
+  EXPECT_FALSE(run.Exists(harness::InExchange(normalisedTextFile)));
+  EXPECT_FALSE(run.Exists(harness::InExchange(tripleMatrixFile)));
 }
 
 TEST_F(FileProgram, ConvertKeyRefusesAnExistingNameAndOpensTheDialogAgain) {
@@ -345,7 +350,7 @@ TEST_F(FileProgram, FailedConversionsShowTheirMessages) {
     ASSERT_EQ(Run("0", std::string("{RET}") + c.keys + "{SNAP failed}QY"), 0);
     EXPECT_TRUE(RowHas("failed", 25, c.message)) << run.SnapRow("failed", 25);
     EXPECT_EQ(State().screenContent, 2) << "nothing was loaded";
-    EXPECT_FALSE(run.Exists("b/~zemo_@.$$$"));
+    EXPECT_FALSE(run.Exists(harness::InExchange(convertedDataFile)));
   }
 }
 
@@ -382,7 +387,7 @@ TEST(FileProgramFromTheEditor, StartFileOnTheCommandLineIsLoaded) {
   ASSERT_EQ(run.Start("zemo2", "{SNAP edit}", {"HILL.ZE2"}), kScriptEnded);
   EXPECT_TRUE(SnapHas(run, "edit", 1, u8"データ更新"));
   EXPECT_TRUE(SnapHas(run, "edit", 1, u8"HILL    .ZE2"));
-  EXPECT_EQ(run.Read("b/~zemo_m.$$$"), "\"0    10   \"\r\n\"7    2    \"\r\n\"3    4    \"\r\n");
+  EXPECT_EQ(run.Read(kRowsFile), "\"0    10   \"\r\n\"7    2    \"\r\n\"3    4    \"\r\n");
 }
 
 TEST(FileProgramFromTheEditor, SaveThenQuitWithARefusedOverwriteKeepsProgramAndData) {
@@ -408,8 +413,8 @@ TEST(FileProgramFromTheEditor, ATextTableAsTheStartFileIsConvertedLoadedAndDrawn
   EXPECT_TRUE(SnapHas(run, "edit", 1, u8"NEW     .ZE2")) << run.SnapText("edit");
   EXPECT_TRUE(SnapHas(run, "edit", 1, u8"データ更新")) << "converted data are unsaved";
   EXPECT_FALSE(run.Exists("a/NEW.ZE2")) << "nothing is written into the data directory";
-  EXPECT_TRUE(run.Exists("b/~zemo_@.$$$"));
-  EXPECT_EQ(run.Read("b/~zemo_m.$$$"),
+  EXPECT_TRUE(run.Exists(harness::InExchange(convertedDataFile)));
+  EXPECT_EQ(run.Read(kRowsFile),
             "\"0    10   20   \"\r\n\"1    2    3    \"\r\n\"4    5    6    \"\r\n"
             "\"7    8    9    \"\r\n");
   EXPECT_TRUE(SnapHas(run, "map", 1, u8"  ぜもらくⅡ＿等値線"));
