@@ -46,11 +46,7 @@ void PrintTo(const Surface& s, std::ostream* os) {
 }
 
 void SetSurface(const Surface& s) {
-  std::vector<std::vector<float>> values(s.ny, std::vector<float>(s.nx));
-  for (int j = 1; j <= s.ny; ++j) {
-    for (int i = 1; i <= s.nx; ++i) values[j - 1][i - 1] = s.z(i, j);
-  }
-  MapTest::SetGrid(MapTest::Steps(s.nx, s.dx), MapTest::Steps(s.ny, s.dy), values);
+  harness::SetProgramGrid(harness::Steps(s.nx, s.dx), harness::Steps(s.ny, s.dy), s.z);
 }
 
 class ColourMapFill : public MapTest, public ::testing::WithParamInterface<Surface> {

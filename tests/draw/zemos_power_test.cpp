@@ -28,11 +28,9 @@ class SwitchedOff : public MapTest, public ::testing::WithParamInterface<LongDra
  protected:
   void SetUp() override {
     MapTest::SetUp();
-    std::vector<std::vector<float>> values(20, std::vector<float>(20));
-    for (int j = 0; j < 20; ++j) {
-      for (int i = 0; i < 20; ++i) values[j][i] = 50 + 30 * std::sin(i / 3.0f) * std::cos(j / 4.0f);
-    }
-    SetGrid(Steps(20, 1), Steps(20, 1), values);
+    harness::SetProgramGrid(Steps(20, 1), Steps(20, 1), [](int i, int j) {
+      return 50 + 30 * std::sin((i - 1) / 3.0f) * std::cos((j - 1) / 4.0f);
+    });
     ConditionRecord& r = conditionRecord;
     r.mapScale = 10;
     r.mapStartValue = 20;

@@ -99,15 +99,11 @@ class StereogramTest : public MapTest {
 
   // A hill of nx by ny points at 10 units a step, highest in the middle.
   static void Hill(int nx, int ny) {
-    std::vector<std::vector<float>> z(ny, std::vector<float>(nx));
-    for (int j = 0; j < ny; ++j) {
-      for (int i = 0; i < nx; ++i) {
-        const float dx = static_cast<float>(i) - (nx - 1) / 2.0f;
-        const float dy = static_cast<float>(j) - (ny - 1) / 2.0f;
-        z[j][i] = 100.0f - 4.0f * (dx * dx + dy * dy);
-      }
-    }
-    SetGrid(Steps(nx, 10), Steps(ny, 10), z);
+    harness::SetProgramGrid(Steps(nx, 10), Steps(ny, 10), [nx, ny](int i, int j) {
+      const float dx = static_cast<float>(i) - (nx + 1) / 2.0f;
+      const float dy = static_cast<float>(j) - (ny + 1) / 2.0f;
+      return 100.0f - 4.0f * (dx * dx + dy * dy);
+    });
   }
 
   static std::string Shape(int x, int y) {

@@ -179,15 +179,21 @@ inline void LoadGrid(const Exchange& e) {
   zemo::gridValue = e.grid;
 }
 
-// The grid of a table put into the program's own state as the grid editor leaves it, the rest of
-// the record kept: what an in-process drawing test starts from.
-inline void SetProgramGrid(const std::vector<float>& xs, const std::vector<float>& ys,
-                           const std::vector<std::vector<float>>& values) {
+// The grid xs by ys with values z(i, j) put into the program's own state as the grid editor
+// leaves it, the rest of the record kept: what an in-process drawing test starts from.
+template <class Z>
+void SetProgramGrid(const std::vector<float>& xs, const std::vector<float>& ys, Z z) {
   Exchange e;
   e.record = zemo::conditionRecord;
-  SetGrid(e, xs, ys, values);
+  SetGrid(e, xs, ys, z);
   zemo::conditionRecord = e.record;
   LoadGrid(e);
+}
+
+// The same from a table: values[j - 1][i - 1] is the value of X point i and Y point j.
+inline void SetProgramGrid(const std::vector<float>& xs, const std::vector<float>& ys,
+                           const std::vector<std::vector<float>>& values) {
+  SetProgramGrid(xs, ys, [&values](int i, int j) { return values[j - 1][i - 1]; });
 }
 
 // The whole exchange put into the program's own state: record, colours and grid.

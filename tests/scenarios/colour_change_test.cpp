@@ -14,8 +14,8 @@ namespace zemo {
 
 namespace {
 
+using harness::Rgb;
 using main_scenario::kScriptEnded;
-using main_scenario::Rgb;
 using main_scenario::Utf8;
 
 // Scale 9.7 for the five by four data: the plot is 388 by 291 at (126, 54).

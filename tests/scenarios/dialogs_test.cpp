@@ -14,10 +14,10 @@
 namespace zemo {
 namespace {
 
+using harness::Rgb;
 using main_scenario::kScriptEnded;
 using main_scenario::NewFiveByFour;
 using main_scenario::ReadState;
-using main_scenario::Rgb;
 using main_scenario::Utf8;
 
 // A panel row as the snapshot's text holds it: blanks up to the panel's column, the line.

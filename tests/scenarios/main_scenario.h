@@ -30,8 +30,6 @@ inline std::string Utf8(std::u8string_view text) {
   return std::string(text.begin(), text.end());
 }
 
-using harness::Rgb;
-
 inline std::string StateFile() {
   return harness::kStateFile;
 }

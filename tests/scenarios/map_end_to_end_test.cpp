@@ -13,10 +13,10 @@ namespace zemo {
 
 namespace {
 
+using harness::Rgb;
 using main_scenario::kScriptEnded;
 using main_scenario::NewFiveByFour;
 using main_scenario::ReadState;
-using main_scenario::Rgb;
 using main_scenario::Utf8;
 
 struct Plot {
