@@ -200,6 +200,20 @@ bool RefuseExchangeFile(const std::string& path) {
 
 }  // namespace
 
+bool ValuesFileWhole(const std::string& directory, int xPointCount, int yPointCount) {
+  const int64_t wanted = static_cast<int64_t>(xPointCount + 1) * (yPointCount + 1) * 4;
+  try {
+    const int file =
+        pc98::OpenFile(directory + std::string(kValuesFileName), pc98::FileMode::kBinaryRead);
+    const int64_t length = pc98::FileLength(file);
+    pc98::CloseFile(file);
+    return length >= wanted;
+  } catch (const pc98::DosError&) {
+  }
+  CloseAllAfterFailure();
+  return false;
+}
+
 bool ExchangeLinesWhole(const std::string& path, int lineCount) {
   const std::string bytes = ExistingBytes(path);
   if (bytes.empty() || bytes.back() != '\n') return false;

@@ -50,6 +50,9 @@ extern bool goOnAfterExchangeFailure;
 // Set while the values file lags behind gridValue: its last write failed, or a child that may
 // have rewritten it ended abnormally. Cleared by the next good write.
 extern bool valuesFileUnwritten;
+// Whether directory + "~zemo_v.$$$" holds the values of the counts (it may hold more).
+bool ValuesFileWhole(const std::string& directory, int xPointCount, int yPointCount);
+
 // Whether the text exchange file at path (the rows file) can be read for lineCount lines. Every
 // line is written with its end, so a file that stops inside a line was cut short.
 bool ExchangeLinesWhole(const std::string& path, int lineCount);

@@ -53,12 +53,14 @@ bool GridInMemoryCurrent() {
 }
 
 // The state file a child starts from; false (the message shown) when it could not be written,
-// and the child must not run. The values file goes first when it lags behind the grid in memory,
-// so that no child reads values other than the record describes.
+// and the child must not run. The values file goes first when it lags behind the grid in memory
+// or has gone or been cut short since (from the command shell, say), so that no child reads
+// values other than the record describes.
 bool WriteStateFile() {
-  if (valuesFileUnwritten && GridInMemoryCurrent() &&
-      !SaveLoadGrid(tempDir, "SAVE", conditionRecord.xPointCount, conditionRecord.yPointCount,
-                    gridValue)) {
+  const ConditionRecord& r = conditionRecord;
+  if ((valuesFileUnwritten || !ValuesFileWhole(tempDir, r.xPointCount, r.yPointCount)) &&
+      GridInMemoryCurrent() &&
+      !SaveLoadGrid(tempDir, "SAVE", r.xPointCount, r.yPointCount, gridValue)) {
     return false;
   }
   return SaveLoadState(tempDir, "SAVE", colourTable, conditionRecord, xCoord, yCoord, columnMean,

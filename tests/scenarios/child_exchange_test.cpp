@@ -198,5 +198,20 @@ TEST(RowsFileCutByAChild, IsWrittenAgainBeforeTheSave) {
   EXPECT_NE(saved.find("\r\n30,10,30,40,30,15,"), std::string::npos) << saved;
 }
 
+// The user deletes the values file from the command shell over a contour map: zemo2 writes it
+// again from its grid before the next drawing, which then draws.
+TEST(ValuesFileDeletedFromTheShell, IsWrittenAgainBeforeTheNextDrawing) {
+  harness::Run run;
+  run.SetEnv("SHELL", "/bin/sh");
+  const std::string script =
+      NewFiveByFour() + "{S-F3}m" + "rm \"$TEMP\"/'~zemo_v.$$$'{RET}EXIT{RET}" + "{S-F4}{SNAP map}";
+  ASSERT_EQ(run.Start("zemo2", script, {"-"}), kScriptEnded);
+  EXPECT_NE(run.SnapRow("map", 1).find(Utf8(u8"色分図")), std::string::npos)
+      << run.SnapRow("map", 1);
+  EXPECT_NE(run.SnapRow("map", 25).find(Utf8(u8"N:新規")), std::string::npos)
+      << run.SnapRow("map", 25);
+  EXPECT_EQ(run.Read("b/~zemo_v.$$$").size(), 6u * 5u * 4u);
+}
+
 }  // namespace
 }  // namespace zemo
