@@ -9,6 +9,7 @@
 #include "common/gen_zemo_state.h"
 #include "draw/zemos.h"
 #include "platform/graphics.h"
+#include "tests/bench/in_process.h"
 #include "tests/scenarios/map_scenario.h"
 
 namespace zemo {
@@ -23,18 +24,6 @@ map_scenario::Exchange Grid(int points, float step) {
   return map_scenario::NewData(axis, axis, Hills);
 }
 
-void Run(benchmark::State& state, const map_scenario::Exchange& e, void (*draw)()) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    harness::LoadIntoProgram(e);
-    pc98::SelectGraphicsMode();
-    pc98::SetActivePage(0);
-    pc98::ClearGraphics();
-    state.ResumeTiming();
-    draw();
-  }
-}
-
 // Interval 1e-4 over values 20 to 80: some 600,000 levels, of which each cell crosses a few
 // thousand.
 void BM_ContourMapInterval1e4(benchmark::State& s) {
@@ -43,20 +32,20 @@ void BM_ContourMapInterval1e4(benchmark::State& s) {
   e.record.mapInterval = 1e-4f;
   e.record.mapStartValue = 20;
   e.record.contourStyle = s.range(0) == 0 ? "N" : "D";
-  Run(s, e, DrawContourMap);
+  bench::DrawEachRun(s, e, DrawContourMap);
 }
 
 void BM_ColourMapScale(benchmark::State& s) {
   map_scenario::Exchange e = Grid(50, 1);
   e.record.mapScale = static_cast<float>(s.range(0));
-  Run(s, e, DrawColourMap);
+  bench::DrawEachRun(s, e, DrawColourMap);
 }
 
 void BM_ContourMapScale(benchmark::State& s) {
   map_scenario::Exchange e = Grid(50, 1);
   e.record.mapScale = static_cast<float>(s.range(0));
   e.record.contourStyle = s.range(1) == 0 ? "N" : "F";
-  Run(s, e, DrawContourMap);
+  bench::DrawEachRun(s, e, DrawContourMap);
 }
 
 // Coordinates 1E-37 apart: the largest scale is infinite.
@@ -64,12 +53,12 @@ map_scenario::Exchange Tiny() {
   return Grid(3, 1e-37f);
 }
 void BM_ColourMapTinyCoordinates(benchmark::State& s) {
-  Run(s, Tiny(), DrawColourMap);
+  bench::DrawEachRun(s, Tiny(), DrawColourMap);
 }
 void BM_ContourMapTinyCoordinates(benchmark::State& s) {
   map_scenario::Exchange e = Tiny();
   e.record.contourStyle = s.range(0) == 0 ? "N" : "F";
-  Run(s, e, DrawContourMap);
+  bench::DrawEachRun(s, e, DrawContourMap);
 }
 
 BENCHMARK(BM_ContourMapInterval1e4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -13,6 +13,7 @@
 #include "common/gen_zemo_state.h"
 #include "draw/zemos.h"
 #include "platform/graphics.h"
+#include "tests/bench/in_process.h"
 #include "tests/scenarios/map_scenario.h"
 
 namespace zemo {
@@ -89,16 +90,7 @@ BENCHMARK(BM_NoPictureRequest)->Unit(benchmark::kMillisecond);
 
 // The drawing alone, in this process, on a cleared page, first use every time.
 void InProcess(benchmark::State& state, void (*draw)()) {
-  const map_scenario::Exchange e = BenchGrid(kColourMapRequest, "N");
-  for (auto _ : state) {
-    state.PauseTiming();
-    harness::LoadIntoProgram(e);
-    pc98::SelectGraphicsMode();
-    pc98::SetActivePage(0);
-    pc98::ClearGraphics();
-    state.ResumeTiming();
-    draw();
-  }
+  bench::DrawEachRun(state, BenchGrid(kColourMapRequest, "N"), draw);
 }
 
 void BM_DrawContourMap(benchmark::State& s) {
