@@ -24,6 +24,7 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/text.h"
+#include "tests/harness/exchange.h"
 
 namespace zemo::file_test {
 
@@ -43,7 +44,7 @@ class FileTest : public ::testing::Test {
     pc98::InitDos("");
     tempDir = "B:\\";
     conditionRecord = NewRecord();
-    colourTable = {15, 3, 7, 2, 5, 2, 3, 1, 11, 11, 9, 10, 6};
+    colourTable = harness::kNormalColours;
     errorFlag = 0;
     errorCode = 0;
     zemo::dialogCancelled = 0;

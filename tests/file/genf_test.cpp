@@ -21,10 +21,7 @@ using zemo::sortIndex;
 
 // A screen row as bytes (Shift-JIS), trailing blanks removed.
 std::string ScreenRow(int row) {
-  std::string out;
-  for (int c = 1; c <= pc98::kColumns; ++c)
-    out.push_back(static_cast<char>(pc98::ReadCell(row, c).byte));
-  return TrimRight(out);
+  return TrimRight(harness::TextRow(pc98::machine(), row));
 }
 
 class DirectoryList : public FileTest {

@@ -7,6 +7,7 @@
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemom.h"
+#include "tests/harness/exchange.h"
 
 namespace zemo {
 
@@ -103,7 +104,7 @@ TEST(StartValues, RecordColoursAndNoStartFile) {
   EXPECT_EQ(r.printFlags, 7);
   EXPECT_EQ(r.monochrome, 0);
   EXPECT_EQ(r.fepFlag, 0);
-  EXPECT_EQ(colourTable, (ColourTable{15, 3, 7, 2, 5, 2, 3, 1, 11, 11, 9, 10, 6}));
+  EXPECT_EQ(colourTable, harness::kNormalColours);
   EXPECT_TRUE(startFile.empty());
 }
 

@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/text.h"
+#include "tests/harness/exchange.h"
 #include "tests/print/printed_lines.h"
 
 namespace zemo {
@@ -56,7 +57,7 @@ class PrinterTest : public ::testing::Test {
     pc98::SetActivePage(0);
     pc98::ClearGraphics();
     conditionRecord = ConditionRecord{};
-    colourTable = {15, 3, 7, 2, 5, 2, 3, 1, 11, 11, 9, 10, 6};
+    colourTable = harness::kNormalColours;
     errorFlag = 0;
     errorCode = 0;
   }
@@ -74,13 +75,7 @@ class PrinterTest : public ::testing::Test {
   static void UsePrinterFile() { setenv("PC98_PRINTER", PrinterFile().c_str(), 1); }
 
   // A row of the text screen as bytes.
-  static std::string RowText(int row) {
-    std::string out;
-    for (int c = 1; c <= pc98::kColumns; ++c) {
-      out.push_back(static_cast<char>(pc98::ReadCell(row, c).byte));
-    }
-    return out;
-  }
+  static std::string RowText(int row) { return harness::TextRow(pc98::machine(), row); }
 
   // The stream so far.
   static std::string Printed() { return printed_lines::PrinterStream(PrinterFile()); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/gen_zemo_record.h"
+#include "tests/harness/exchange.h"
 #include "tests/harness/harness.h"
 #include "tests/scenarios/main_scenario.h"
 
@@ -96,7 +97,7 @@ TEST(Startup, LoneDashStartsWithDefaultsAndTheTitleScreen) {
   EXPECT_EQ(s.record.monochrome, 0);
   EXPECT_EQ(s.record.fepFlag, 0);
   EXPECT_EQ(s.record.lastDrive, 3);  // C:, the host's root, is the highest drive that answers
-  EXPECT_EQ(s.colours, (ColourTable{15, 3, 7, 2, 5, 2, 3, 1, 11, 11, 9, 10, 6}));
+  EXPECT_EQ(s.colours, harness::kNormalColours);
 }
 
 TEST(Startup, EnvironmentOptionsComeFirstAndBothApply) {
