@@ -140,6 +140,14 @@ void CloseAllAfterFailure() {
   }
 }
 
+// Closes only the file that failed (0: none opened): the caller may hold others open.
+void CloseQuietly(int file) {
+  try {
+    if (file != 0) pc98::CloseFile(file);
+  } catch (const pc98::DosError&) {
+  }
+}
+
 // The bytes of a file as it stands, "" when it cannot be read.
 std::string ExistingBytes(const std::string& path) {
   int file = 0;
@@ -150,10 +158,7 @@ std::string ExistingBytes(const std::string& path) {
     return bytes;
   } catch (const pc98::DosError&) {
   }
-  try {
-    if (file != 0) pc98::CloseFile(file);
-  } catch (const pc98::DosError&) {
-  }
+  CloseQuietly(file);
   return "";
 }
 
@@ -202,30 +207,31 @@ bool RefuseExchangeFile(const std::string& path) {
 
 bool ValuesFileWhole(const std::string& directory, int xPointCount, int yPointCount) {
   const int64_t wanted = static_cast<int64_t>(xPointCount + 1) * (yPointCount + 1) * 4;
+  int file = 0;
   try {
-    const int file =
-        pc98::OpenFile(directory + std::string(kValuesFileName), pc98::FileMode::kBinaryRead);
+    file = pc98::OpenFile(directory + std::string(kValuesFileName), pc98::FileMode::kBinaryRead);
     const int64_t length = pc98::FileLength(file);
     pc98::CloseFile(file);
     return length >= wanted;
   } catch (const pc98::DosError&) {
   }
-  CloseAllAfterFailure();
+  CloseQuietly(file);
   return false;
 }
 
 bool ExchangeLinesWhole(const std::string& path, int lineCount) {
   const std::string bytes = ExistingBytes(path);
   if (bytes.empty() || bytes.back() != '\n') return false;
+  int file = 0;
   try {
-    const int file = pc98::OpenFile(path, pc98::FileMode::kInput);
+    file = pc98::OpenFile(path, pc98::FileMode::kInput);
     int lines = 0;
     for (; lines < lineCount && !pc98::EndOfFile(file); ++lines) pc98::InputItem(file);
     pc98::CloseFile(file);
     return lines == lineCount;
   } catch (const pc98::DosError&) {
   }
-  CloseAllAfterFailure();
+  CloseQuietly(file);
   return false;
 }
 
