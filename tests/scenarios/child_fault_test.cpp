@@ -139,16 +139,47 @@ TEST_P(UnstartableChild, TellsTheUserAndKeepsTheDataAndThePicture) {
 INSTANTIATE_TEST_SUITE_P(Table, UnstartableChild, ::testing::ValuesIn(kUnstartableCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The start file, a data file or a text table the file program would convert: nothing is
+// loaded or converted, and only the state file is left.
 TEST(UnstartableChild, StartFileLoadStartsNewData) {
+  const struct {
+    const char* file;
+    const char* name;
+  } cases[] = {{"a/DEMO.ZE2", "DEMO"}, {"a/TABLE.TXT", "TABLE.TXT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopRun loop;
+    loop.run.Write(c.file, "1,2\r\n3,4\r\n");
+    loop.AddChild("zemof");
+    loop.run.Write("bin/zemof", "not a program\n");
+    EXPECT_EQ(loop.Start("{SNAP message}{WAIT 2500}{SNAP after}", {"-X", c.name}), kScriptEnded);
+    EXPECT_TRUE(RowHas(loop, "message", 25, u8"ZEMOF.EXEを起動できません"))
+        << loop.run.SnapRow("message", 25);
+    EXPECT_TRUE(RowHas(loop, "after", 25, u8"N:新規")) << loop.run.SnapRow("after", 25);
+    EXPECT_EQ(ReadState(loop.run).record.screenContent, 0);
+    EXPECT_EQ(ExchangeNames(loop), std::set<std::string>{"~zemo_c.$$$"});
+    EXPECT_EQ(loop.run.Read(c.file), "1,2\r\n3,4\r\n");
+  }
+}
+
+// From the grid editor: the drawing that cannot start brings the user back to the cells as typed,
+// and a later save holds every one of them.
+TEST(UnstartableChild, DrawingFromTheEditorGoesBackToTheCells) {
   LoopRun loop;
-  loop.run.Write("a/DEMO.ZE2", "x");
-  loop.AddChild("zemof");
-  loop.run.Write("bin/zemof", "not a program\n");
-  EXPECT_EQ(loop.Start("{SNAP message}{WAIT 2500}{SNAP after}", {"-X", "DEMO"}), kScriptEnded);
-  EXPECT_TRUE(RowHas(loop, "message", 25, u8"ZEMOF.EXEを起動できません"))
+  loop.AddChild("zemof", "us=0");
+  const std::string script =
+      main_scenario::NewFiveByFour() + "{S-F3}{SNAP message}{WAIT 2500}{SNAP editor}{F7}";
+  EXPECT_EQ(loop.Start(script), kScriptEnded);
+  EXPECT_TRUE(RowHas(loop, "message", 25, u8"ZEMOS.EXEを起動できません"))
       << loop.run.SnapRow("message", 25);
-  EXPECT_EQ(ReadState(loop.run).record.screenContent, 0);
-  EXPECT_EQ(ExchangeNames(loop), std::set<std::string>{"~zemo_c.$$$"});
+  EXPECT_TRUE(RowHas(loop, "editor", 1, u8"データ更新")) << loop.run.SnapRow("editor", 1);
+  EXPECT_NE(loop.run.SnapText("editor").find("45   60   40"), std::string::npos)
+      << loop.run.SnapText("editor");
+  const std::vector<std::string> calls = loop.Children();
+  ASSERT_EQ(calls.size(), 1u) << ::testing::PrintToString(calls);
+  EXPECT_EQ(calls[0].rfind("zemof B:\\/1 rc=7 sc=2 us=-1", 0), 0u) << calls[0];
+  EXPECT_NE(loop.run.Read("b/~zemo_m.$$$").find("\"10   30   40   30   15   \""),
+            std::string::npos);
 }
 
 // ---- What a child hands back cannot be read
