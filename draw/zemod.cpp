@@ -331,9 +331,15 @@ void DrawHatchRange(const HatchFamily& h, int32_t first, const HatchLine& firstL
   if (HatchRangeOffScreen(firstLine, lastLine)) return;
   constexpr int32_t kFewLines = 8;
   if (last - first < kFewLines) {
-    DrawHatchLine(firstLine);
-    for (int32_t i = first + 1; i < last; ++i) DrawHatchLine(HatchLineAt(h, i));
-    DrawHatchLine(lastLine);
+    // Lines on the same rounded ends stand next to each other: each is drawn once.
+    HatchLine drawn = firstLine;
+    DrawHatchLine(drawn);
+    for (int32_t i = first + 1; i <= last; ++i) {
+      const HatchLine line = i == last ? lastLine : HatchLineAt(h, i);
+      if (line == drawn) continue;
+      drawn = line;
+      DrawHatchLine(drawn);
+    }
     return;
   }
   const int32_t middle = first + (last - first) / 2;

@@ -254,6 +254,7 @@ struct LargeHatchingCase {
   float elevation;
   const char* dimension;
   float heightScale;
+  bool stripes = false;  // 0 and 100 in turn across X instead of an uneven grid
 };
 
 void PrintTo(const LargeHatchingCase& c, std::ostream* os) {
@@ -266,7 +267,11 @@ class LargeHatching : public SolidTest, public ::testing::WithParamInterface<Lar
 // drawn by itself, dot for dot.
 TEST_P(LargeHatching, PutsTheDotsOfEveryLine) {
   const LargeHatchingCase& c = GetParam();
-  SetGrid({0, 10, 20}, {0, 10, 30}, {{0, 20, 5}, {40, 10, 60}, {15, 80, 30}});
+  if (c.stripes) {
+    SetGrid({0, 10, 20}, {0, 10, 20}, {{0, 100, 0}, {0, 100, 0}, {0, 100, 0}});
+  } else {
+    SetGrid({0, 10, 20}, {0, 10, 30}, {{0, 20, 5}, {40, 10, 60}, {15, 80, 30}});
+  }
   ConditionRecord& r = conditionRecord;
   r.solidHorizontalAngle = c.angle;
   r.solidElevationAngle = c.elevation;
@@ -303,7 +308,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LargeHatchingCase{"FromTheLeft", 2500, -45, 45, "Y", 10},
                       // The plan seen edge on: the lines of a cell fall within a dot or two.
                       LargeHatchingCase{"EdgeOn", 20000, 90, 90, "Y", 1},
-                      LargeHatchingCase{"StraightFromAbove", 1500, 0, 0, "Y", 1}),
+                      LargeHatchingCase{"StraightFromAbove", 1500, 0, 0, "Y", 1},
+                      // Seen nearly from the side, a cell's lines lie side by side over the same
+                      // band of the screen, most of them on dots that earlier ones inked.
+                      LargeHatchingCase{"NearlyFromTheSide", 5000, 90, 89, "Y", 1, true},
+                      LargeHatchingCase{"NearlyFromTheSideBehind", 5000, -90, 89, "Y", 1, true},
+                      LargeHatchingCase{"NearlyFromTheSideFar", 20000, 90, 89, "N", 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A wall along the front edge of a low plain, seen from a low angle, hides the plain behind it.
@@ -579,6 +589,7 @@ struct AnyScaleCase {
   const char* hidden;
   float angle;
   float elevation;
+  bool stripes = false;  // 0 and 100 in turn across X instead of a hill
 };
 
 void PrintTo(const AnyScaleCase& c, std::ostream* os) {
@@ -589,7 +600,13 @@ class AnyScale : public SolidTest, public ::testing::WithParamInterface<AnyScale
 
 TEST_P(AnyScale, FiftyByFiftyDrawsInAMoment) {
   const AnyScaleCase& c = GetParam();
-  SetGrid(Steps(50, 1), Steps(50, 1), solid_test::ShapeValues(solid_test::Shape::kHill, 50, 50, 1));
+  std::vector<std::vector<float>> z = solid_test::ShapeValues(solid_test::Shape::kHill, 50, 50, 1);
+  if (c.stripes) {
+    for (auto& row : z) {
+      for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<float>(i % 2) * 100;
+    }
+  }
+  SetGrid(Steps(50, 1), Steps(50, 1), z);
   ConditionRecord& r = conditionRecord;
   r.solidScale = c.scale;
   r.solidStyle = c.style;
@@ -601,8 +618,10 @@ TEST_P(AnyScale, FiftyByFiftyDrawsInAMoment) {
   const double start = Milliseconds();
   DrawSolidView();
   const double elapsed = Milliseconds() - start;
-  // Generous for the sanitizers and a loaded machine; the program itself takes a few milliseconds.
-  EXPECT_LT(elapsed, 2000) << c.name;
+  // Generous for the sanitizers and a loaded machine: the program itself takes a few milliseconds,
+  // a few hundred for stripes seen from the side at a scale of 100,000 (some 250,000 distinct
+  // lines cross the screen), where every line drawn by itself took 40 seconds.
+  EXPECT_LT(elapsed, 5000) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -613,6 +632,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AnyScaleCase{"MillionBackWalls", 1e6f, "W", "M", 30, 30},
                       AnyScaleCase{"MillionHidden", 1e6f, "W", "Y", 30, 30},
                       AnyScaleCase{"MillionEdgeOn", 1e6f, "W", "N", 90, 90},
+                      AnyScaleCase{"StripesNearlyFromTheSide", 1e5f, "W", "N", 0, 89, true},
+                      AnyScaleCase{"StripesNearlyFromTheSideAcross", 1e5f, "W", "N", -90, 89, true},
+                      AnyScaleCase{"StripesFarNearlyFromTheSide", 1e7f, "W", "N", 180, 89, true},
                       AnyScaleCase{"Largest", 3.4e38f, "W", "Y", -60, 45},
                       AnyScaleCase{"MillionSurface", 1e6f, "S", "N", 30, 30},
                       AnyScaleCase{"LargestSurface", 3.4e38f, "S", "N", 150, 10}),
