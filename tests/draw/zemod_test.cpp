@@ -618,10 +618,16 @@ TEST_P(AnyScale, FiftyByFiftyDrawsInAMoment) {
   const double start = Milliseconds();
   DrawSolidView();
   const double elapsed = Milliseconds() - start;
-  // Generous for the sanitizers and a loaded machine: the program itself takes a few milliseconds,
-  // a few hundred for stripes seen from the side at a scale of 100,000 (some 250,000 distinct
-  // lines cross the screen), where every line drawn by itself took 40 seconds.
-  EXPECT_LT(elapsed, 5000) << c.name;
+  // Generous for a loaded machine, and ten times that under the sanitizers: the program itself
+  // takes a few milliseconds, a few hundred for stripes seen from the side at a scale of 100,000
+  // (some 250,000 distinct lines cross the screen), where every line drawn by itself took 40
+  // seconds.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr double kSlowdown = 10;
+#else
+  constexpr double kSlowdown = 1;
+#endif
+  EXPECT_LT(elapsed, 3000 * kSlowdown) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
