@@ -220,7 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "zemos", 0},
         PictureCase{"colour_map", MapHill,
                     [](ConditionRecord& r) { r.requestCode = kColourMapRequest; }, "zemos", 0},
+        PictureCase{"colour_map_without_boundaries", MapHill,
+                    [](ConditionRecord& r) {
+                      r.requestCode = kColourMapRequest;
+                      r.mapBoundaryColour = "-";
+                    },
+                    "zemos", 0},
         PictureCase{"solid_wire_frame_hidden", SolidRidge, [](ConditionRecord&) {}, "zemod", 0},
+        PictureCase{"solid_wire_frame_back_walls", SolidRidge,
+                    [](ConditionRecord& r) {
+                      r.solidHiddenLine = "M";
+                      r.solidDensity = "H";
+                    },
+                    "zemod", 0},
         PictureCase{"solid_surface", SolidRidge, [](ConditionRecord& r) { r.solidStyle = "S"; },
                     "zemod", 0},
         PictureCase{"stereogram", RoundHill, [](ConditionRecord&) {}, "zemos", 0},
