@@ -454,6 +454,13 @@ TEST(CalcLegendGeometry, BoxHeightBottomAndCentring) {
   }
 }
 
+// The two palette entries of legend band k with perColour levels to a colour: the whole parts of
+// k / perColour + 1.23 and of k / perColour + 1.73, worked out here apart from the renderer.
+PalettePair ExpectedBandPair(int k, int perColour) {
+  const double at = static_cast<double>(k) / perColour;
+  return {static_cast<int>(at + 1.23), static_cast<int>(at + 1.73)};
+}
+
 TEST(DrawLegendLines, OutlinesDividersAndFrameOnTheLegendsGeometry) {
   const struct {
     const char* name;
@@ -491,7 +498,7 @@ TEST(DrawLegendLines, OutlinesDividersAndFrameOnTheLegendsGeometry) {
       EXPECT_EQ(ScreenDot(x + 24, yk), 15);
       EXPECT_EQ(ScreenDot(x, yk - 1), k == tc.divisions ? 14 : 15);
       const bool band = tc.boundary[0] == '-' && k > 0 && k < tc.divisions;
-      const PalettePair p = BandColourPair(k, perColour);
+      const PalettePair p = ExpectedBandPair(k, perColour);
       for (int d = 1; d <= 23; ++d) {
         const int want = band ? (d % 2 == 1 ? p.second : p.first) : 15;
         ASSERT_EQ(ScreenDot(x + d, yk), want) << "dot " << d;
