@@ -1,5 +1,7 @@
 // Runs the system's programs headless from a key script and reads back what they left: the
-// snapshots, the exchange files, the data drive and the printer stream.
+// snapshots, the exchange files, the data drive and the printer stream; and reads the screen of a
+// machine, a kept one or the test's own, dot by dot and row by row. The exchange files and the
+// grids are in exchange.h, the golden pictures in golden.h.
 #pragma once
 
 #include <cstdint>
