@@ -76,6 +76,8 @@ void SetGrid(Exchange& e, const std::vector<float>& xs, const std::vector<float>
   }
   double sum = 0;
   double squares = 0;
+  std::vector<double> columnSums(nx + 1, 0.0);
+  std::vector<double> rowSums(ny + 1, 0.0);
   r.gridMax = -1e30f;
   r.gridMin = 1e30f;
   for (int i = 1; i <= nx; ++i) {
@@ -84,13 +86,17 @@ void SetGrid(Exchange& e, const std::vector<float>& xs, const std::vector<float>
       e.grid(i, j) = v;
       sum += v;
       squares += static_cast<double>(v) * v;
+      columnSums[i] += v;
+      rowSums[j] += v;
       r.gridMax = std::max(r.gridMax, v);
       r.gridMin = std::min(r.gridMin, v);
-      e.columnMean(0, i) += v / ny;
-      e.columnMean(1, i) += v / ny;
-      e.rowMean(0, j) += v / nx;
-      e.rowMean(1, j) += v / nx;
     }
+  }
+  for (int i = 1; i <= nx; ++i) {
+    e.columnMean(0, i) = e.columnMean(1, i) = static_cast<float>(columnSums[i] / ny);
+  }
+  for (int j = 1; j <= ny; ++j) {
+    e.rowMean(0, j) = e.rowMean(1, j) = static_cast<float>(rowSums[j] / nx);
   }
   const double n = static_cast<double>(nx) * ny;
   r.gridMean = static_cast<float>(sum / n);

@@ -84,40 +84,7 @@ class PrinterTest : public ::testing::Test {
   // rows of the mean arrays and the grid's statistics.
   template <class Z>
   static void MakeGrid(const std::vector<float>& xs, const std::vector<float>& ys, Z z) {
-    ConditionRecord& r = conditionRecord;
-    const int nx = static_cast<int>(xs.size());
-    const int ny = static_cast<int>(ys.size());
-    r.xPointCount = static_cast<int16_t>(nx);
-    r.yPointCount = static_cast<int16_t>(ny);
-    xCoord.Resize(1, nx);
-    yCoord.Resize(1, ny);
-    columnMean.Resize(1, nx);
-    rowMean.Resize(1, ny);
-    gridValue.Resize(nx, ny);
-    for (int i = 1; i <= nx; ++i) xCoord(0, i) = xs[i - 1];
-    for (int j = 1; j <= ny; ++j) yCoord(0, j) = ys[j - 1];
-    double all = 0;
-    r.gridMin = 1e30f;
-    r.gridMax = -1e30f;
-    for (int i = 1; i <= nx; ++i) {
-      for (int j = 1; j <= ny; ++j) {
-        gridValue(i, j) = z(i, j);
-        all += z(i, j);
-        r.gridMin = std::min(r.gridMin, gridValue(i, j));
-        r.gridMax = std::max(r.gridMax, gridValue(i, j));
-      }
-    }
-    for (int i = 1; i <= nx; ++i) {
-      double sum = 0;
-      for (int j = 1; j <= ny; ++j) sum += gridValue(i, j);
-      columnMean(0, i) = columnMean(1, i) = static_cast<float>(sum / ny);
-    }
-    for (int j = 1; j <= ny; ++j) {
-      double sum = 0;
-      for (int i = 1; i <= nx; ++i) sum += gridValue(i, j);
-      rowMean(0, j) = rowMean(1, j) = static_cast<float>(sum / nx);
-    }
-    r.gridMean = r.enteredMean = static_cast<float>(all / (nx * ny));
+    harness::SetProgramGrid(xs, ys, z);
   }
 };
 
