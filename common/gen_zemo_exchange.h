@@ -11,6 +11,8 @@ namespace zemo {
 // The exchange files' own names, appended directly to the exchange directory.
 inline constexpr std::string_view kStateFileName = "~zemo_c.$$$";
 inline constexpr std::string_view kValuesFileName = "~zemo_v.$$$";
+// The editor's cell texts, one quoted line per row.
+inline constexpr std::string_view kRowsFileName = "~zemo_m.$$$";
 
 // The contents of the state file and of the values file. Parsing checks the counts (0, or 2 to 50)
 // and the length before it touches the targets, so a refused file changes nothing; bytes after

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/gen_zemo_exchange.h"
+
 namespace zemo {
 
 // The field editor's insert (-1) or overwrite (0) state, carried from field to field.
@@ -20,8 +22,6 @@ extern int fileProgramMode;
 
 // The first item of every data file.
 inline constexpr std::string_view formatTag = "ぜもらく２";
-// The rows file of the exchange directory: the editor's cell texts, one quoted line per row.
-inline constexpr std::string_view kRowsFileName = "~zemo_m.$$$";
 // The widths of a cell's text and of the comment lines.
 constexpr int kCellWidth = 5;
 constexpr int kCommentWidth = 52;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/gen_zemo_codes.h"
+#include "common/gen_zemo_exchange.h"
 
 namespace zemo {
 
@@ -56,8 +57,6 @@ void EditGrid(int gridEditMode);
 // The editor's master copy of the data: rowText[0] the X header, rowText[j] the cells of Y row j,
 // each 5 bytes per X point (five blanks for an empty cell).
 extern std::vector<std::string> rowText;
-
-inline constexpr std::string_view kRowsFileName = "~zemo_m.$$$";
 
 // The 5 bytes of cell column (1-based) in rowText[row]; row 0 gives the X header's field.
 std::string CellText(int column, int row);
