@@ -237,6 +237,7 @@ int32_t FreeSpace(int drive) {
   std::string root = DriveHostDir(d);
   std::string what = std::string("FREE ") + static_cast<char>('A' + d) + ":";
   if (root.empty()) throw DosError(kDeviceUnavailable, what);
+  dos::CheckDriveGone(d, what);
   struct statvfs vfs {};
   if (statvfs(root.c_str(), &vfs) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) throw DosError(kDiskNotReady, what);

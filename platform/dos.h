@@ -186,4 +186,11 @@ std::string Environ(std::string_view name);
 // that are no UTF-8), so Environ gives it without them. False when it is unset.
 bool EnvironLostCharacters(std::string_view name);
 
+// ---- Test faults (PC98_DOS_FAULT, see platform/dos_fault.cpp; only tests use these)
+
+// The write operations this program made on a drive (0 = A:) since the count last started.
+int64_t WriteOperationCount(int drive);
+// Starts the counts again from 0 and brings a drive that went missing back.
+void RestartWriteCount();
+
 }  // namespace pc98

@@ -162,8 +162,8 @@ int DeleteFiles(std::string_view pattern) {
   dos::DosPath p = dos::ParsePath(pattern);
   std::string dir = dos::ResolveDir(p);
   if (p.name.empty()) throw DosError(kBadFileName, what);
-  dos::CheckWriteFault(p.drive, what);
   if (!dos::HasWildcard(p.name)) {
+    dos::CheckWriteFault(p.drive, what);
     std::string name = dos::FindHostName(dir, p.name);
     if (name.empty()) throw DosError(kFileNotFound, what + ": file not found");
     std::string host = dos::JoinHost(dir, name);
@@ -178,6 +178,7 @@ int DeleteFiles(std::string_view pattern) {
   for (const dos::HostEntry& e : dos::ListHostDir(dir)) {
     if (!S_ISREG(e.st.st_mode) || (Attributes(e.host, e.st) & kAttrHidden)) continue;
     if (!dos::MatchesPattern(e.dos, p.name)) continue;
+    dos::CheckWriteFault(p.drive, what);
     if (unlink(dos::JoinHost(dir, e.host).c_str()) != 0) dos::ThrowHostError(errno, what);
     ++count;
   }

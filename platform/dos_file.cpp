@@ -34,7 +34,8 @@ struct File {
   std::string finalHost;
   // Binary: the position of the next read or write.
   int64_t position = 0;
-  // A test's disk-full fault on the file's drive: its bytes never reach the disk.
+  // The drive, for the test faults; with a disk-full fault its bytes never reach the disk.
+  int drive = 0;
   bool diskFull = false;
 };
 
@@ -79,7 +80,8 @@ void WriteAll(int fd, std::string_view bytes, const std::string& what) {
 
 void Flush(File& f) {
   if (f.out.empty()) return;
-  if (f.diskFull) throw DosError(kDiskFull, f.what + ": test fault");
+  const int fault = dos::WriteFault(f.drive, f.what);
+  if (f.diskFull || fault != 0) throw DosError(fault ? fault : kDiskFull, f.what + ": test fault");
   WriteAll(f.fd, f.out, f.what);
   f.out.clear();
 }
@@ -232,9 +234,12 @@ int OpenFile(std::string_view path, FileMode mode) {
   if (p.name.empty() || dos::HasWildcard(p.name)) throw DosError(kBadFileName, f.what);
   std::string name = dos::FindHostName(dir, p.name);
   bool reading = mode == FileMode::kInput || mode == FileMode::kBinaryRead;
+  f.drive = p.drive;
   if (!reading) {
-    dos::CheckWriteFault(p.drive, f.what);
-    f.diskFull = dos::WriteFault(p.drive) == kDiskFull;
+    // A full disk lets the file open; its bytes fail when they reach the disk.
+    const int fault = dos::WriteFault(p.drive, f.what);
+    if (fault != 0 && fault != kDiskFull) throw DosError(fault, f.what + ": test fault");
+    f.diskFull = fault == kDiskFull;
   }
   if (name.empty()) {
     if (reading) throw DosError(kFileNotFound, f.what + ": file not found");
@@ -275,6 +280,7 @@ void CloseFile(int file) {
     f.fd = -1;
     if (close(fd) != 0 && errno != EINTR) dos::ThrowHostError(errno, f.what);
     if (!f.tempHost.empty()) {
+      dos::CheckWriteFault(f.drive, f.what);
       if (rename(f.tempHost.c_str(), f.finalHost.c_str()) != 0) {
         dos::ThrowHostError(errno, f.what);
       }
@@ -408,6 +414,9 @@ int64_t FilePosition(int file) {
 void WriteBytes(int file, std::string_view bytes) {
   File& f = FileFor(file, Binary);
   if (f.mode == FileMode::kBinaryRead) throw DosError(kBadFileMode, f.what + ": opened to read");
+  if (bytes.empty()) return;
+  const int fault = dos::WriteFault(f.drive, f.what);
+  if (f.diskFull || fault != 0) throw DosError(fault ? fault : kDiskFull, f.what + ": test fault");
   while (!bytes.empty()) {
     ssize_t n = pwrite(f.fd, bytes.data(), bytes.size(), f.position);
     if (n < 0 && errno == EINTR) continue;

@@ -226,6 +226,7 @@ DosPath ParsePath(std::string_view path) {
   std::string root = DriveHostDir(result.drive);
   if (root.empty()) throw DosError(kDeviceUnavailable, "no such drive: " + what);
   if (!IsDirectory(root)) throw DosError(kDiskNotReady, "drive folder missing: " + what);
+  CheckDriveGone(result.drive, what);
 
   std::vector<std::string> components;
   if (rest.empty() || !IsSeparator(static_cast<unsigned char>(rest[0]))) {

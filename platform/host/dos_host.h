@@ -61,10 +61,13 @@ void FinishFiles(bool commit);
 // never reached through a link (the folder may be shared with other users).
 bool InExchangeDir(const std::string& hostDir);
 
-// The test fault on a drive (dos_fault.cpp): the error number its writes fail with, 0 for none.
-int WriteFault(int drive);
-// Throws the drive's test fault for a write that fails at once (every fault but disk full).
+// The test fault on a drive (dos_fault.cpp). WriteFault counts one write operation on the drive
+// and gives the error number it fails with, 0 when it goes through; CheckWriteFault counts one
+// and throws its error (a plain disk-full fault refuses only bytes, and passes); CheckDriveGone
+// throws when the drive went missing under the fault.
+int WriteFault(int drive, const std::string& what);
 void CheckWriteFault(int drive, const std::string& what);
+void CheckDriveGone(int drive, const std::string& what);
 
 // Joins a host directory and a name.
 std::string JoinHost(const std::string& dir, const std::string& name);

@@ -304,21 +304,23 @@ TEST_F(ExchangeFiles, TheMainProgramGoesOnAfterAFailedWrite) {
 
 // A disk that fills up at any byte of a write: the write reports itself, the file written
 // before stays byte for byte, and nothing half written is left beside it.
+// The two exchange files a program writes, each with its write.
+struct ExchangeWrite {
+  const char* name;
+  std::function<bool()> save;
+};
+const ExchangeWrite kExchangeWrites[] = {
+    {"~zemo_c.$$$",
+     [] {
+       return SaveLoadState(kDir, "SAVE", colourTable, conditionRecord, xCoord, yCoord, columnMean,
+                            rowMean);
+     }},
+    {"~zemo_v.$$$", [] { return SaveLoadGrid(kDir, "SAVE", 4, 3, gridValue); }},
+};
+
 TEST_F(ExchangeFiles, ADiskFullAtAnyByteLeavesThePreviousFileWhole) {
   goOnAfterExchangeFailure = true;
-  struct Write {
-    const char* name;
-    std::function<bool()> save;
-  };
-  const Write writes[] = {
-      {"~zemo_c.$$$",
-       [] {
-         return SaveLoadState(kDir, "SAVE", colourTable, conditionRecord, xCoord, yCoord,
-                              columnMean, rowMean);
-       }},
-      {"~zemo_v.$$$", [] { return SaveLoadGrid(kDir, "SAVE", 4, 3, gridValue); }},
-  };
-  for (const Write& w : writes) {
+  for (const ExchangeWrite& w : kExchangeWrites) {
     SCOPED_TRACE(w.name);
     SetGrid(4, 3);
     ASSERT_TRUE(w.save());
@@ -348,6 +350,46 @@ TEST_F(ExchangeFiles, ADiskFullAtAnyByteLeavesThePreviousFileWhole) {
     fs::remove(host_ / w.name);
   }
   EXPECT_FALSE(valuesFileUnwritten);
+  goOnAfterExchangeFailure = false;
+}
+
+// A fault at each write operation of an exchange file, and the exchange drive going missing
+// under the write: the write reports itself, the previous file stays byte for byte and nothing
+// else is left beside it.
+TEST_F(ExchangeFiles, AFaultAtAnyWriteOperationLeavesThePreviousFileWhole) {
+  goOnAfterExchangeFailure = true;
+  const struct {
+    int code;
+    bool onward;
+  } faults[] = {
+      {pc98::kDiskFull, false}, {pc98::kWriteProtected, false}, {pc98::kDiskNotReady, true}};
+  for (const ExchangeWrite& w : kExchangeWrites) {
+    for (const auto& f : faults) {
+      SCOPED_TRACE(w.name);
+      for (const auto& e : fs::directory_iterator(host_)) fs::remove(e.path());
+      SetGrid(4, 3);
+      ASSERT_TRUE(w.save());
+      const std::string previous = HostBytes(w.name);
+      conditionRecord.gridMax = -1.0f;
+      gridValue(1, 1) = 55.0f;
+      bool written = false;
+      uint32_t beeps = 0;
+      const int64_t count = pc98::testing::WalkWriteFaults(
+          'B', f.code, f.onward, [&] { WriteHost(w.name, previous); },
+          [&] {
+            beeps = pc98::BeepCount();
+            written = w.save();
+          },
+          [&](int64_t) {
+            EXPECT_FALSE(written);
+            EXPECT_EQ(HostBytes(w.name), previous);
+            EXPECT_EQ(std::distance(fs::directory_iterator(host_), fs::directory_iterator()), 1);
+            EXPECT_EQ(pc98::BeepCount() - beeps, 2u) << "the message of the failed write";
+          });
+      EXPECT_EQ(count, 3) << "open, the bytes, the replacement";
+    }
+  }
+  EXPECT_TRUE(SaveLoadGrid(kDir, "SAVE", 4, 3, gridValue));
   goOnAfterExchangeFailure = false;
 }
 

@@ -107,6 +107,36 @@ class FileSizeLimit {
   rlimit saved_{};
 };
 
+// A walk over the write operations of one step: the step is run once with nothing failing to
+// count its write operations on the drive, then again for each n from 1 to that count with the
+// fault "<drive>:<code>@n" (or "@n+" from the n-th on), each time after prepare and followed by
+// check(n). Gives the count; the walk stops at the first fatal failure.
+inline int64_t WalkWriteFaults(char drive, int code, bool onward,
+                               const std::function<void()>& prepare,
+                               const std::function<void()>& step,
+                               const std::function<void(int64_t)>& check) {
+  unsetenv("PC98_DOS_FAULT");
+  prepare();
+  RestartWriteCount();
+  step();
+  const int64_t count = WriteOperationCount(drive - 'A');
+  EXPECT_GT(count, 0) << "the step writes nothing on " << drive << ":";
+  for (int64_t n = 1; n <= count && !::testing::Test::HasFatalFailure(); ++n) {
+    SCOPED_TRACE(std::string(1, drive) + ":" + std::to_string(code) + "@" + std::to_string(n) +
+                 (onward ? "+" : "") + " of " + std::to_string(count));
+    prepare();
+    const std::string fault = std::string(1, drive) + ":" + std::to_string(code) + "@" +
+                              std::to_string(n) + (onward ? "+" : "");
+    setenv("PC98_DOS_FAULT", fault.c_str(), 1);
+    RestartWriteCount();
+    step();
+    unsetenv("PC98_DOS_FAULT");
+    RestartWriteCount();
+    check(n);
+  }
+  return count;
+}
+
 // Shift-JIS bytes of a UTF-8 text (the tests' sources are UTF-8).
 inline std::string Sjis(const std::string& utf8) {
   std::string sjis;
