@@ -228,7 +228,12 @@ void DeriveAndFixUp(LoadedData& d) {
 // temporary name and puts it in place only when it is closed whole.
 void WriteRows(const std::vector<std::string>& rows) {
   const int file = pc98::OpenFile(tempDir + std::string(kRowsFileName), pc98::FileMode::kOutput);
-  for (const std::string& row : rows) pc98::WriteLine(file, {{row, true}});
+  try {
+    for (const std::string& row : rows) pc98::WriteLine(file, {{row, true}});
+  } catch (const pc98::DosError&) {
+    pc98::DiscardFile(file);
+    throw;
+  }
   pc98::CloseFile(file);
 }
 
@@ -410,7 +415,16 @@ void LoadDataFile(std::string& path, int& firstVisibleColumn, int& fileCount, in
   d.record.unsavedChanges = static_cast<int16_t>(converted ? -1 : 0);
   d.record.screenContent = kDataLoaded;
   d.record.dataName = PaddedName(name);
-  WriteRows(d.rows);
+  // The rows file is the other half of the data: without it nothing is loaded, and the rows of
+  // before still match the data in memory.
+  try {
+    WriteRows(d.rows);
+  } catch (const pc98::DosError& e) {
+    ShowFailedWrite(tempDir + std::string(kRowsFileName));
+    errorFlag = -1;
+    errorCode = static_cast<int16_t>(e.code());
+    return;
+  }
   TakeLoadedData(d);
   ShowCutCells(d.cutCells);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -132,6 +133,90 @@ TEST_F(FileTest, ADiskFullAtAnyByteOfASaveKeepsTheOldFile) {
   pc98::testing::FileSizeLimit disk(kGolden.size());
   zemo::SaveDataFile();
   EXPECT_EQ(ReadHost("a/GOLDEN.ZE2"), kGolden);
+}
+
+// The faults a walk over the write operations of a save or a load puts on a drive: a full disk,
+// a write-protected one, one that goes missing and a plain device error.
+struct WalkFault {
+  int code;
+  bool onward;
+};
+constexpr WalkFault kWalkFaults[] = {{pc98::kDiskFull, false},
+                                     {pc98::kWriteProtected, false},
+                                     {pc98::kDiskNotReady, true},
+                                     {pc98::kDeviceIoError, false}};
+
+// The names in a host folder.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A fault at each write operation of a save: the save fails with the fault's number, the old
+// file stays byte for byte and nothing is left beside it.
+TEST_F(FileTest, AFaultAtAnyWriteOperationOfASaveKeepsTheOldFile) {
+  SetUpGoldenData();
+  const std::string old = "\"old data\"\r\n";
+  for (const WalkFault& f : kWalkFaults) {
+    int code = 0;
+    const int64_t count = pc98::testing::WalkWriteFaults(
+        'A', f.code, f.onward, [&] { WriteHost("a/GOLDEN.ZE2", old); },
+        [&] {
+          code = 0;
+          try {
+            zemo::SaveDataFile();
+          } catch (const pc98::DosError& e) {
+            code = e.code();
+          }
+          pc98::CloseAllFiles();
+        },
+        [&](int64_t) {
+          EXPECT_EQ(code, f.code);
+          EXPECT_EQ(ReadHost("a/GOLDEN.ZE2"), old);
+          EXPECT_EQ(Names(Host("a")), std::vector<std::string>{"GOLDEN.ZE2"});
+        });
+    EXPECT_EQ(count, 3) << "open, the bytes, the replacement";
+  }
+}
+
+// A fault at each write operation of the rows file a load writes: the load is refused with the
+// message of the exchange file, the data in memory and the rows file stay as they were.
+TEST_F(FileTest, AFaultAtAnyWriteOfTheRowsFileRefusesTheLoad) {
+  WriteHost("a/GOLDEN.ZE2", kGolden);
+  MakeGrid({"1", "2"}, {{"3", "4"}, {"5", "6"}}, {0, 1});
+  conditionRecord.dataName = "BEFORE  .ZE2";
+  const std::string rows = ReadHost("b/~zemo_m.$$$");
+  const ConditionRecord before = conditionRecord;
+  const RealArray xBefore = xCoord;
+  for (const WalkFault& f : kWalkFaults) {
+    bool loaded = false;
+    uint32_t beeps = 0;
+    const int64_t count = pc98::testing::WalkWriteFaults(
+        'B', f.code, f.onward,
+        [&] {
+          WriteHost("b/~zemo_m.$$$", rows);
+          conditionRecord = before;
+          xCoord = xBefore;
+          beeps = pc98::BeepCount();
+        },
+        [&] { loaded = Load("A:\\GOLDEN.ZE2"); },
+        [&](int64_t) {
+          EXPECT_FALSE(loaded);
+          EXPECT_EQ(errorCode, f.code);
+          EXPECT_EQ(pc98::BeepCount() - beeps, 2u) << "one message";
+          EXPECT_EQ(ReadHost("b/~zemo_m.$$$"), rows);
+          EXPECT_EQ(Names(Host("b")), std::vector<std::string>{"~zemo_m.$$$"});
+          EXPECT_EQ(conditionRecord, before);
+          EXPECT_EQ(xCoord, xBefore);
+        });
+    EXPECT_EQ(count, 3) << "open, the bytes, the replacement";
+  }
+  ASSERT_TRUE(Load("A:\\GOLDEN.ZE2"));
+  EXPECT_EQ(std::string(conditionRecord.dataName), "GOLDEN  .ZE2");
 }
 
 TEST_F(FileTest, LoadOfTheGoldenFileGivesTheDataBack) {
