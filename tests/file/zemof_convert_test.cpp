@@ -15,6 +15,7 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "tests/file/file_fixture.h"
+#include "tests/platform/dos_fixture.h"
 
 namespace zemo {
 namespace {
@@ -495,6 +496,127 @@ TEST_F(BrowserConversion, AWriteProtectedDirectoryIsReported) {
   EXPECT_EQ(errorCode, pc98::kWriteProtected);
   EXPECT_FALSE(fs::exists(Host("a/TABLE.ZE2")));
   EXPECT_EQ(files_, 1);
+}
+
+// The faults a walk over a conversion's write operations puts on a drive: a full disk, a
+// write-protected one and one that goes missing.
+struct ConversionFault {
+  int code;
+  bool onward;
+};
+constexpr ConversionFault kConversionFaults[] = {
+    {pc98::kDiskFull, false}, {pc98::kWriteProtected, false}, {pc98::kDiskNotReady, true}};
+
+// A walk over the write operations of one conversion, noting each fault in a log.
+class ConversionWalk : public BrowserConversion {
+ public:
+  void SetUp() override {
+    BrowserConversion::SetUp();
+    setenv("PC98_DOS_FAULT_LOG", Host("fault.log").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("PC98_DOS_FAULT_LOG");
+    BrowserConversion::TearDown();
+  }
+
+  // Before each run: no keys left over, no fault noted, the list as it was.
+  void Prepare() {
+    pc98::FlushKeys();
+    fs::remove(Host("fault.log"));
+    fs::remove(Host("a/AA.ZE2"));
+    List();
+    beeps_ = pc98::BeepCount();
+  }
+
+  // What a run leaves behind: no temporary file of the platform's, and a work file or the
+  // name's probe only when the fault refused its own deletion or the drive has gone.
+  void ExpectNothingStray(const ConversionFault& f) const {
+    const std::string note = ReadHost("fault.log");
+    for (const char* dir : {"a", "b"}) {
+      for (const auto& e : fs::directory_iterator(Host(dir))) {
+        const std::string name = e.path().filename().string();
+        EXPECT_NE(name.substr(0, 2), ".~") << "a half-written file: " << name;
+        if (name.substr(0, 6) != "~zemo_" || name == "~zemo_@.$$$" || name == "~zemo_m.$$$" ||
+            f.onward) {
+          continue;
+        }
+        EXPECT_NE(note.find("KILL B:\\" + name), std::string::npos)
+            << name << " is left though its deletion went through; " << note;
+      }
+    }
+  }
+
+  // The outcome of one run: refused with the fault's number and its one message, or done.
+  bool Failed(int code) const {
+    if (errorFlag == 0) return false;
+    EXPECT_EQ(errorCode, code);
+    EXPECT_EQ(pc98::BeepCount() - beeps_, 2u) << "one message";
+    return true;
+  }
+
+  uint32_t beeps_ = 0;
+};
+
+// A fault at each write operation of a conversion for a load, in the exchange directory (the
+// name's probe, the work files, the new data file): the fault is reported and no data file is
+// left, or the conversion went through whole.
+TEST_F(ConversionWalk, AFaultAtAnyWriteOfALoadConversion) {
+  const struct {
+    const char* name;
+    std::string table;
+    std::vector<std::string> keys;
+  } layouts[] = {
+      {"grid", "10\t20\t30\r\n0\t5\r\n1.5\t2\t\r\n3\t\t4\r\n", Layout(2)},
+      {"triples", "10,0,1.5\r\n20,0,2\r\n30,5,4\r\n10,5,3\r\n", Layout(3)},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    ASSERT_EQ(ConvertForLoad(layout.table, layout.keys), 0);
+    const std::string expected = ReadHost("b/~zemo_@.$$$");
+    for (const ConversionFault& f : kConversionFaults) {
+      pc98::testing::WalkWriteFaults(
+          'B', f.code, f.onward,
+          [&] {
+            Prepare();
+            fs::remove(Host("b/~zemo_@.$$$"));
+          },
+          [&] { ConvertForLoad(layout.table, Join(layout.keys, {"x"})); },
+          [&](int64_t) {
+            if (Failed(f.code)) {
+              EXPECT_FALSE(fs::exists(Host("b/~zemo_@.$$$")));
+              EXPECT_EQ(name_, "A:\\TABLE.TXT");
+            } else {
+              EXPECT_EQ(ReadHost("b/~zemo_@.$$$"), expected);
+              EXPECT_EQ(name_, "TABLE   .ZE2");
+            }
+            ExpectNothingStray(f);
+          });
+    }
+  }
+}
+
+// The same from the load screen: the new data file in the listed directory (drive A:) and the
+// work files in the exchange directory (drive B:). A failed conversion leaves the list and the
+// directory as they were.
+TEST_F(ConversionWalk, AFaultAtAnyWriteOfAConversionFromTheList) {
+  WriteHost("a/TABLE.TXT", "10\t20\t30\r\n0\t5\r\n1.5\t2\t\r\n3\t\t4\r\n");
+  const std::vector<std::string> keys = Join(Join(TypedName("AA"), Layout(2)), {"x"});
+  for (char drive : {'A', 'B'}) {
+    for (const ConversionFault& f : kConversionFaults) {
+      pc98::testing::WalkWriteFaults(
+          drive, f.code, f.onward, [&] { Prepare(); }, [&] { Convert("TABLE   .TXT", keys); },
+          [&](int64_t) {
+            if (Failed(f.code)) {
+              EXPECT_FALSE(fs::exists(Host("a/AA.ZE2")));
+              EXPECT_EQ(files_, 1);
+            } else {
+              EXPECT_EQ(ReadHost("a/AA.ZE2"), kGolden);
+              EXPECT_EQ(files_, 2);
+            }
+            ExpectNothingStray(f);
+          });
+    }
+  }
 }
 
 TEST_F(BrowserConversion, AFullListStillGetsTheFile) {
