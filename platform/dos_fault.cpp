@@ -16,6 +16,7 @@
 // Reading and listing are never touched but on a drive that has gone. When the fault strikes
 // it is noted on stderr and, when PC98_DOS_FAULT_LOG names a host file, appended to it. The
 // variable is meant for tests only; the system never sets it.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,7 +79,8 @@ bool IsMissingDrive(int code) {
 void Note(const FaultState& s, int drive, const std::string& what) {
   const std::string line = "pc98: test fault " + std::to_string(s.fault.code) + " at write " +
                            std::to_string(s.count[drive]) + " on " +
-                           static_cast<char>('A' + drive) + ": (" + what + ")\n";
+                           static_cast<char>('A' + drive) + ": in " +
+                           program_invocation_short_name + " (" + what + ")\n";
   std::fputs(line.c_str(), stderr);
   if (const char* log = std::getenv("PC98_DOS_FAULT_LOG"); log && log[0]) {
     if (FILE* out = std::fopen(log, "a")) {
