@@ -116,6 +116,56 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveError{"not_ready", "A:71", u8"ディスクが準備されていません ...."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A write-protected data drive under the load screen: a rename, a delete and a conversion are
+// refused with their messages and the files stay as they were; a load, which only reads the
+// drive, still goes through.
+TEST_F(FileProgram, LoadScreenOnAWriteProtectedDrive) {
+  run.Write("a/A.ZE2", DataFile("a"));
+  run.Write("a/T.TXT", "0,10,20\r\n0,1,2\r\n5,3,4\r\n");
+  run.SetEnv("PC98_DOS_FAULT", "A:70");
+  e.record.unsavedChanges = 0;
+  const std::string clear = "{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}";
+  const std::string script = "NC.ZE2" + clear + "{RET}{SNAP rename}{ESC}" +  // rename A.ZE2
+                             "DY{SNAP delete}" +                             // delete it
+                             "{DOWN}F{F1}{SNAP convert}" +                   // convert T.TXT
+                             "{UP}{RET}";                                    // load A.ZE2
+  ASSERT_EQ(Run("0", script), 0);
+  EXPECT_TRUE(RowHas("rename", 25, u8"ファイル名が不適当です　.....")) << run.SnapRow("rename", 25);
+  EXPECT_TRUE(RowHas("delete", 25, u8"削除時、エラーが発生しました (ERR= 70) ...."))
+      << run.SnapRow("delete", 25);
+  EXPECT_TRUE(RowHas("delete", 8, u8"A       .ZE2")) << "the file stays listed";
+  EXPECT_TRUE(RowHas("convert", 25, u8"ファイル変換できませんでした（Err＝ 70）"))
+      << run.SnapRow("convert", 25);
+  EXPECT_EQ(run.Read("a/A.ZE2"), DataFile("a"));
+  EXPECT_FALSE(run.Exists("a/C.ZE2"));
+  EXPECT_FALSE(run.Exists("a/T.ZE2"));
+  const ConditionRecord r = State();
+  EXPECT_EQ(r.screenContent, 6) << "loaded";
+  EXPECT_EQ(std::string(r.dataName), "A       .ZE2");
+}
+
+// A data drive with no folder behind it, as an empty drive answers: both screens offer the
+// retry, give up on Q, and the save then reports the drive; nothing changes.
+TEST_F(FileProgram, ScreensOnAMissingDrive) {
+  run.SetEnv("PC98_DRIVE_A", run.root() + "/gone");
+  const std::u8string_view retry = u8"ディスクが準備されていません。(R:再試行 Q:中止)?  R";
+  ASSERT_EQ(Run("0", "{SNAP load}R{SNAP again}Q{SNAP list}{ESC}Y"), 0);
+  EXPECT_TRUE(RowHas("load", 25, retry)) << run.SnapRow("load", 25);
+  EXPECT_TRUE(RowHas("again", 25, retry)) << "R tries again";
+  EXPECT_TRUE(RowHas("list", 6, u8"-[A]-"));
+  EXPECT_EQ(State().screenContent, 2);
+
+  ASSERT_EQ(Run("1",
+                "{SNAP save}Q"
+                "HILL{DEL}{DEL}{DEL}{DEL}{RET}{SNAP error}{ESC}Y"),
+            0);
+  EXPECT_TRUE(RowHas("save", 25, retry)) << run.SnapRow("save", 25);
+  EXPECT_TRUE(RowHas("error", 25, u8"ディスクが準備されていません ...."))
+      << run.SnapRow("error", 25);
+  EXPECT_EQ(State().unsavedChanges, -1);
+  EXPECT_FALSE(std::filesystem::exists(run.root() + "/gone"));
+}
+
 TEST_F(FileProgram, SaveScreenRefusesForbiddenCharactersAndAsksBeforeOverwriting) {
   run.Write("a/HILL.ZE2", "old");
   const std::string script =
