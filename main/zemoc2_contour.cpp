@@ -32,6 +32,8 @@ int LevelIndex(float v, float start, float interval) {
   return static_cast<int>(RoundHalfEven(k));
 }
 
+struct StepWatch;
+
 // What one call keeps from dot to dot, level to level and cell to cell.
 struct LineRenderer {
   bool relief = false;
@@ -69,6 +71,7 @@ struct LineRenderer {
   int nx = 0;
   int ny = 0;
   float scale = 0;
+  std::vector<StepWatch> watches;  // the steps of the cell drawn by runs of levels
 };
 
 // One grid cell on the plot: its top-left dot offset, its size in dots, its surface (raised by
@@ -99,20 +102,33 @@ int NearestDot(double v) {
   return static_cast<int>((v + kNoFraction) - kNoFraction);
 }
 
+// The plot position across the scan of a crossing `across` dots into the cell, plus `extra` whole
+// dots: summed in 4-byte reals before it is rounded, as it always has been.
+float ScanAcross(const CellSurface& c, Scan scan, float across, int extra) {
+  const float edge = static_cast<float>(scan == Scan::kColumns ? c.y : c.x);
+  return edge + across + static_cast<float>(extra);
+}
+
+// The screen dot across the scan of a plot mapped dot for dot: rounded on the screen, not in
+// the plot, so that a half dot goes to the even screen dot.
+int ScreenDotAcross(const LineRenderer& r, const CellSurface& c, Scan scan, float across,
+                    int extra) {
+  const int origin = scan == Scan::kColumns ? r.y0 : r.x0;
+  return NearestDot(origin + static_cast<double>(ScanAcross(c, scan, across, extra)));
+}
+
 // A dot `along` dots into the scan and `across` dots across it, plus `extra` whole dots across.
-// The position across is summed in 4-byte reals before it is rounded, as it always has been.
 void ScanDot(const LineRenderer& r, const CellSurface& c, Scan scan, int along, float across,
              int extra, int colour) {
   if (!r.drawing) return;
-  const float edge = static_cast<float>(scan == Scan::kColumns ? c.y : c.x);
-  const float at = edge + across + static_cast<float>(extra);
-  const int step = (scan == Scan::kColumns ? c.x : c.y) + along;
+  const bool columns = scan == Scan::kColumns;
+  const float at = ScanAcross(c, scan, across, extra);
+  const int step = (columns ? c.x : c.y) + along;
   if (r.clipped) {
     // A dot clearly off the screen is not handed to the platform; one near an edge is, so that
     // it rounds there as it always has.
-    const int64_t stepDot = int64_t{scan == Scan::kColumns ? r.x0 : r.y0} + step;
-    const double acrossDot = (scan == Scan::kColumns ? r.y0 : r.x0) + static_cast<double>(at);
-    const bool columns = scan == Scan::kColumns;
+    const int64_t stepDot = int64_t{columns ? r.x0 : r.y0} + step;
+    const double acrossDot = (columns ? r.y0 : r.x0) + static_cast<double>(at);
     const int64_t s1 = columns ? r.shownX1 : r.shownY1;
     const int64_t s2 = columns ? r.shownX2 : r.shownY2;
     const double a1 = static_cast<double>(columns ? r.shownY1 : r.shownX1) - 1;
@@ -120,15 +136,13 @@ void ScanDot(const LineRenderer& r, const CellSurface& c, Scan scan, int along, 
     if (stepDot < s1 || stepDot > s2 || !(acrossDot >= a1 && acrossDot <= a2)) return;
   }
   if (r.dotForDot) {
-    // Rounded on the screen, not in the plot: a half dot goes to the even screen dot.
-    const int origin = scan == Scan::kColumns ? r.y0 : r.x0;
-    const int dot = NearestDot(origin + static_cast<double>(at)) - origin;
-    if (scan == Scan::kColumns) {
+    const int dot = ScreenDotAcross(r, c, scan, across, extra) - (columns ? r.y0 : r.x0);
+    if (columns) {
       pc98::PSetDot(step, dot, colour);
     } else {
       pc98::PSetDot(dot, step, colour);
     }
-  } else if (scan == Scan::kColumns) {
+  } else if (columns) {
     pc98::PSet(step, at, colour);
   } else {
     pc98::PSet(at, step, colour);
@@ -254,6 +268,11 @@ StepRange ZeroRun(int lo, int hi, F&& f) {
   return {first, FirstHolding(first, hi, [&](int k) { return f(k) < 0; })};
 }
 
+bool FiniteSurface(const LineRenderer& r, const CellSurface& c) {
+  return std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.d1) && std::isfinite(c.d2) &&
+         std::isfinite(c.z00) && std::isfinite(r.eps);
+}
+
 // Steps [from, to) of a scan outside the relief mode that cannot show: each step whose crossing
 // is solved flips the selection, and a level along a whole step ends the scan (true) with the
 // selection its line leaves. den and num are the scan's own sums, each a product of the step's
@@ -263,9 +282,7 @@ template <class Den, class Num>
 bool SkipSteps(LineRenderer& r, const CellSurface& c, int from, int to, Den&& den, Num&& num,
                int flag) {
   if (from >= to) return false;
-  const bool finite = std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.d1) &&
-                      std::isfinite(c.d2) && std::isfinite(c.z00) && std::isfinite(r.eps);
-  if (!finite) {
+  if (!FiniteSurface(r, c)) {
     for (int k = from; k < to; ++k) {
       if (den(k) != 0) {
         r.sel = 1 - r.sel;
@@ -294,58 +311,53 @@ float RowFraction(const CellSurface& c, int yy) {
   return c.ch == 0 ? 0.0f : static_cast<float>(yy) / static_cast<float>(c.ch);
 }
 
-// Column scan: at dot column xx the level lies y = ch * num / den dots below the cell's top.
-// A cell of no height has no column crossings (the row scan finds its level).
-void ColumnScan(LineRenderer& r, const CellSurface& c, float v) {
-  if (c.ch == 0) return;
-  ReliefTrack t{c.fy};
-  const float raised = c.z00 + r.eps;
-  const float ch = static_cast<float>(c.ch);
-  auto den = [&](int xx) { return c.d1 * ColumnFraction(c, xx) + c.b; };
-  auto num = [&](int xx) { return v - raised - c.a * ColumnFraction(c, xx); };
-  const StepRange shown = ShownSteps(r, c, Scan::kColumns);
-  if (shown.first > shown.last) {
-    SkipSteps(r, c, 0, c.cw + 1, den, num, c.fx);
-    return;
-  }
-  if (SkipSteps(r, c, 0, shown.first, den, num, c.fx)) return;
-  for (int xx = shown.first; xx <= shown.last; ++xx) {
-    const float d = den(xx);
-    const float n = num(xx);
-    if (d != 0) {
-      Crossing(r, c, Scan::kColumns, t, xx, ch * n / d);
-    } else if (n == 0) {
-      WholeLine(r, c, Scan::kColumns, xx, c.fx);
-      return;
-    }
-  }
-  SkipSteps(r, c, shown.last + 1, c.cw + 1, den, num, c.fx);
+// The sum across the scan at one step: it does not depend on the level.
+float StepDen(const CellSurface& c, Scan scan, int step) {
+  if (scan == Scan::kColumns) return c.d1 * ColumnFraction(c, step) + c.b;
+  return c.d2 * RowFraction(c, step) + c.a;
 }
 
-// Row scan: at dot row yy the level lies x = cw * num / den dots right of the cell's left edge.
-void RowScan(LineRenderer& r, const CellSurface& c, float v) {
-  if (c.cw == 0) return;
-  ReliefTrack t{c.fx};
-  const float cw = static_cast<float>(c.cw);
-  auto den = [&](int yy) { return c.d2 * RowFraction(c, yy) + c.a; };
-  auto num = [&](int yy) { return v - c.z00 - r.eps - c.b * RowFraction(c, yy); };
-  const StepRange shown = ShownSteps(r, c, Scan::kRows);
+// The level's sum at one step. The column scan raises the corner before it subtracts it, the
+// row scan subtracts the corner and then eps: the two round differently and must stay so.
+float StepNum(const LineRenderer& r, const CellSurface& c, Scan scan, int step, float v) {
+  if (scan == Scan::kColumns) return v - (c.z00 + r.eps) - c.a * ColumnFraction(c, step);
+  return v - c.z00 - r.eps - c.b * RowFraction(c, step);
+}
+
+// The crossing of a step whose sum across does not vanish, in dots across the cell.
+float StepCrossing(const CellSurface& c, Scan scan, float num, float den) {
+  return static_cast<float>(scan == Scan::kColumns ? c.ch : c.cw) * num / den;
+}
+
+// One scan of one level: at dot column xx the column scan finds the level y = ch * num / den
+// dots below the cell's top, at dot row yy the row scan x = cw * num / den dots right of its left
+// edge. A cell of no height has no column crossings and one of no width no row crossings (the
+// other scan finds its level).
+void LevelScan(LineRenderer& r, const CellSurface& c, Scan scan, float v) {
+  const bool columns = scan == Scan::kColumns;
+  if ((columns ? c.ch : c.cw) == 0) return;
+  ReliefTrack t{columns ? c.fy : c.fx};
+  const int lineFlag = columns ? c.fx : c.fy;
+  const int count = columns ? c.cw : c.ch;
+  auto den = [&](int k) { return StepDen(c, scan, k); };
+  auto num = [&](int k) { return StepNum(r, c, scan, k, v); };
+  const StepRange shown = ShownSteps(r, c, scan);
   if (shown.first > shown.last) {
-    SkipSteps(r, c, 0, c.ch + 1, den, num, c.fy);
+    SkipSteps(r, c, 0, count + 1, den, num, lineFlag);
     return;
   }
-  if (SkipSteps(r, c, 0, shown.first, den, num, c.fy)) return;
-  for (int yy = shown.first; yy <= shown.last; ++yy) {
-    const float d = den(yy);
-    const float n = num(yy);
+  if (SkipSteps(r, c, 0, shown.first, den, num, lineFlag)) return;
+  for (int k = shown.first; k <= shown.last; ++k) {
+    const float d = den(k);
+    const float n = num(k);
     if (d != 0) {
-      Crossing(r, c, Scan::kRows, t, yy, cw * n / d);
+      Crossing(r, c, scan, t, k, StepCrossing(c, scan, n, d));
     } else if (n == 0) {
-      WholeLine(r, c, Scan::kRows, yy, c.fy);
+      WholeLine(r, c, scan, k, lineFlag);
       return;
     }
   }
-  SkipSteps(r, c, shown.last + 1, c.ch + 1, den, num, c.fy);
+  SkipSteps(r, c, shown.last + 1, count + 1, den, num, lineFlag);
 }
 
 // Calls draw(v) for every level from the start up to the top level that lies within lo..hi.
@@ -496,11 +508,7 @@ void FindSkippedSelection(LineRenderer& r, ScanPlace place) {
     ShapeCell(r, c, place.i, place.j, lo, hi);
     r.selChosen = false;
     const float v = r.levels[static_cast<size_t>(place.level)];
-    if (place.scan == Scan::kColumns) {
-      ColumnScan(r, c, v);
-    } else {
-      RowScan(r, c, v);
-    }
+    LevelScan(r, c, place.scan, v);
     if (r.selChosen) {
       sel = r.sel;
       break;
@@ -548,38 +556,142 @@ void SetStepDots(const LineRenderer& r, const CellSurface& c, Scan scan, int ste
 // The cell's lines in one colour by dots instead of by levels; false (nothing drawn) when a scan
 // has a step whose sum across vanishes, where a level can run along the whole step.
 bool OneColourCell(LineRenderer& r, const CellSurface& c, StepRange levels) {
-  const bool finite = std::isfinite(c.a) && std::isfinite(c.b) && std::isfinite(c.d1) &&
-                      std::isfinite(c.d2) && std::isfinite(c.z00) && std::isfinite(r.eps);
-  if (!finite) return false;
-  auto columnDen = [&](int xx) { return c.d1 * ColumnFraction(c, xx) + c.b; };
-  auto rowDen = [&](int yy) { return c.d2 * RowFraction(c, yy) + c.a; };
-  const StepRange columnFlat = ZeroRun(0, c.cw + 1, columnDen);
-  const StepRange rowFlat = ZeroRun(0, c.ch + 1, rowDen);
-  if (columnFlat.first < columnFlat.last || rowFlat.first < rowFlat.last) return false;
-  const float raised = c.z00 + r.eps;
-  if (c.ch != 0) {
-    const StepRange shown = ShownSteps(r, c, Scan::kColumns);
-    const float ch = static_cast<float>(c.ch);
-    for (int xx = shown.first; xx <= shown.last; ++xx) {
-      const float d = columnDen(xx);
-      SetStepDots(r, c, Scan::kColumns, xx, d, levels, [&](int k) {
-        const float v = r.levels[static_cast<size_t>(k)];
-        return ch * (v - raised - c.a * ColumnFraction(c, xx)) / d;
-      });
-    }
+  if (!FiniteSurface(r, c)) return false;
+  for (Scan scan : {Scan::kColumns, Scan::kRows}) {
+    const int count = scan == Scan::kColumns ? c.cw : c.ch;
+    const StepRange flat = ZeroRun(0, count + 1, [&](int k) { return StepDen(c, scan, k); });
+    if (flat.first < flat.last) return false;
   }
-  if (c.cw != 0) {
-    const StepRange shown = ShownSteps(r, c, Scan::kRows);
-    const float cw = static_cast<float>(c.cw);
-    for (int yy = shown.first; yy <= shown.last; ++yy) {
-      const float d = rowDen(yy);
-      SetStepDots(r, c, Scan::kRows, yy, d, levels, [&](int k) {
+  for (Scan scan : {Scan::kColumns, Scan::kRows}) {
+    if ((scan == Scan::kColumns ? c.ch : c.cw) == 0) continue;
+    const StepRange shown = ShownSteps(r, c, scan);
+    for (int step = shown.first; step <= shown.last; ++step) {
+      const float d = StepDen(c, scan, step);
+      SetStepDots(r, c, scan, step, d, levels, [&](int k) {
         const float v = r.levels[static_cast<size_t>(k)];
-        return cw * (v - c.z00 - r.eps - c.b * RowFraction(c, yy)) / d;
+        return StepCrossing(c, scan, StepNum(r, c, scan, step, v), d);
       });
     }
   }
   return true;
+}
+
+// Relief lines with many levels to a cell. Each step of a scan sets its dots for a level at
+// places that depend on the level only through where its crossing lands: below the cell, on one
+// dot (and its thick dot) or above it, or, at a step whose sum across vanishes, on the sign of the
+// level's sum there (zero: the whole line that ends the scan). Each of these moves steadily with
+// the level. A level whose places at every step are those of the next one is drawn over wholly by
+// it, whatever its colours; so of each run of levels with the same places only the last is drawn,
+// with the selection that the levels before it leave. The scans of a level whose places change
+// are solved as ever; the others are found by halving and are not visited.
+struct StepPlace {
+  int side;  // -1 below the cell, 0 on it, 1 above; at a step with no crossing, the sign of num
+  int dot;
+  int thickDot;
+};
+
+bool operator==(const StepPlace& p, const StepPlace& q) {
+  return p.side == q.side && p.dot == q.dot && p.thickDot == q.thickDot;
+}
+
+// One step of one scan of the cell, with the first level past the current one whose places there
+// differ.
+struct StepWatch {
+  Scan scan;
+  int step;
+  float den;
+  int change;
+};
+
+StepPlace PlaceAt(const LineRenderer& r, const CellSurface& c, const StepWatch& w, int level) {
+  const float n = StepNum(r, c, w.scan, w.step, r.levels[static_cast<size_t>(level)]);
+  if (w.den == 0) return {Sign(n), 0, 0};
+  const float across = StepCrossing(c, w.scan, n, w.den);
+  const int span = w.scan == Scan::kColumns ? c.ch : c.cw;
+  if (across < 0) return {-1, 0, 0};
+  if (across > span) return {1, 0, 0};
+  const int thickDot = r.thick ? ScreenDotAcross(r, c, w.scan, across, 1) : 0;
+  return {0, ScreenDotAcross(r, c, w.scan, across, 0), thickDot};
+}
+
+// The first level after `level` and before `end` whose places at the step differ, or end: the
+// places of one step form runs of levels, so it is found by doubling and then halving.
+int NextPlaceChange(const LineRenderer& r, const CellSurface& c, const StepWatch& w, int level,
+                    int end) {
+  const StepPlace here = PlaceAt(r, c, w, level);
+  auto differs = [&](int k) { return !(PlaceAt(r, c, w, k) == here); };
+  int lo = level + 1;
+  for (int width = 1;; width *= 2) {
+    const int probe = level + width;
+    if (probe >= end) return FirstHolding(lo, end, differs);
+    if (differs(probe)) return FirstHolding(lo, probe, differs);
+    lo = probe + 1;
+  }
+}
+
+// Many levels are worth sorting into runs when the surface's sums stay far from overflowing, so
+// that every crossing is a number and moves steadily with the level.
+bool ReliefRunsCell(const LineRenderer& r, const CellSurface& c, StepRange levels) {
+  constexpr int kFewestLevels = 8;
+  constexpr float kLargest = 1e30f;
+  if (!r.relief || !r.dotForDot || !r.levelTable || levels.last - levels.first < kFewestLevels)
+    return false;
+  const float sums[] = {c.z00,
+                        c.a,
+                        c.b,
+                        c.d1,
+                        c.d2,
+                        r.eps,
+                        c.z00 + r.eps,
+                        r.levels[static_cast<size_t>(levels.first)],
+                        r.levels[static_cast<size_t>(levels.last - 1)]};
+  return std::all_of(std::begin(sums), std::end(sums),
+                     [](float v) { return std::fabs(v) < kLargest; });
+}
+
+// The selection that the levels first..last (skipped, in order) leave: that of the last scan
+// among them whose rules choose it; when none does, the selection before them stays.
+void SelectionAfterLevels(LineRenderer& r, const CellSurface& c, int first, int last) {
+  r.drawing = false;
+  for (int k = last; k >= first; --k) {
+    const float v = r.levels[static_cast<size_t>(k)];
+    r.selChosen = false;
+    LevelScan(r, c, Scan::kRows, v);
+    if (r.selChosen) break;
+    LevelScan(r, c, Scan::kColumns, v);
+    if (r.selChosen) break;
+  }
+  r.drawing = true;
+}
+
+void DrawReliefRuns(LineRenderer& r, const CellSurface& c, StepRange levels) {
+  std::vector<StepWatch>& watches = r.watches;
+  watches.clear();
+  for (Scan scan : {Scan::kColumns, Scan::kRows}) {
+    if ((scan == Scan::kColumns ? c.ch : c.cw) == 0) continue;
+    const int count = scan == Scan::kColumns ? c.cw : c.ch;
+    for (int step = 0; step <= count; ++step) {
+      StepWatch w{scan, step, StepDen(c, scan, step), 0};
+      w.change = NextPlaceChange(r, c, w, levels.first, levels.last);
+      watches.push_back(w);
+    }
+  }
+  int drawn = levels.first - 1;
+  for (int k = levels.first; k < levels.last;) {
+    int end = levels.last;
+    for (const StepWatch& w : watches) end = std::min(end, w.change);
+    const int last = end - 1;
+    if (last - 1 > drawn) SelectionAfterLevels(r, c, drawn + 1, last - 1);
+    const float v = r.levels[static_cast<size_t>(last)];
+    LevelScan(r, c, Scan::kColumns, v);
+    LevelScan(r, c, Scan::kRows, v);
+    drawn = last;
+    k = end;
+    if (k == levels.last) break;
+    for (StepWatch& w : watches) {
+      if (w.change == k) w.change = NextPlaceChange(r, c, w, k, levels.last);
+    }
+  }
 }
 
 void DrawCell(LineRenderer& r, int i, int j) {
@@ -600,6 +712,13 @@ void DrawCell(LineRenderer& r, int i, int j) {
     return;
   }
   if (OneColour(r) && OneColourCell(r, c, LevelsCrossing(r, lo, hi))) return;
+  if (r.relief && r.levelTable) {
+    const StepRange crossing = LevelsCrossing(r, lo, hi);
+    if (ReliefRunsCell(r, c, crossing)) {
+      DrawReliefRuns(r, c, crossing);
+      return;
+    }
+  }
   int level = r.levelTable ? LevelsCrossing(r, lo, hi).first : 0;
   ForEachLevel(r, lo, hi, [&](float v) {
     if (r.levelColours) {
@@ -608,9 +727,9 @@ void DrawCell(LineRenderer& r, int i, int j) {
       r.pair[1] = p.second;
     }
     if (!r.selKnown) FindSkippedSelection(r, {i, j, level, Scan::kColumns});
-    ColumnScan(r, c, v);
+    LevelScan(r, c, Scan::kColumns, v);
     if (!r.selKnown) FindSkippedSelection(r, {i, j, level, Scan::kRows});
-    RowScan(r, c, v);
+    LevelScan(r, c, Scan::kRows, v);
     ++level;
   });
 }

@@ -31,7 +31,8 @@ void BM_ContourMapInterval1e4(benchmark::State& s) {
   e.record.mapScale = 8;
   e.record.mapInterval = 1e-4f;
   e.record.mapStartValue = 20;
-  e.record.contourStyle = s.range(0) == 0 ? "N" : "D";
+  const char* styles[] = {"N", "D", "F"};
+  e.record.contourStyle = styles[s.range(0)];
   bench::DrawEachRun(s, e, DrawContourMap);
 }
 
@@ -61,7 +62,12 @@ void BM_ContourMapTinyCoordinates(benchmark::State& s) {
   bench::DrawEachRun(s, e, DrawContourMap);
 }
 
-BENCHMARK(BM_ContourMapInterval1e4)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ContourMapInterval1e4)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ColourMapScale)->Arg(8)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContourMapScale)
     ->Args({1000, 0})
