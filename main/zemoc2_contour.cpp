@@ -649,39 +649,38 @@ bool ReliefRunsCell(const LineRenderer& r, const CellSurface& c, StepRange level
                      [](float v) { return std::fabs(v) < kLargest; });
 }
 
-// The selection that the levels first..last (skipped, in order) leave: that of the last scan
-// among them whose rules choose it; when none does, the selection before them stays.
-void SelectionAfterLevels(LineRenderer& r, const CellSurface& c, int first, int last) {
+// The selection that level k leaves, when both its scans choose it (each has at least two steps
+// with a crossing): its row scan's, whatever came before.
+void SelectionAfterLevel(LineRenderer& r, const CellSurface& c, int k) {
   r.drawing = false;
-  for (int k = last; k >= first; --k) {
-    const float v = r.levels[static_cast<size_t>(k)];
-    r.selChosen = false;
-    LevelScan(r, c, Scan::kRows, v);
-    if (r.selChosen) break;
-    LevelScan(r, c, Scan::kColumns, v);
-    if (r.selChosen) break;
-  }
+  LevelScan(r, c, Scan::kRows, r.levels[static_cast<size_t>(k)]);
   r.drawing = true;
 }
 
-void DrawReliefRuns(LineRenderer& r, const CellSurface& c, StepRange levels) {
+// False, with nothing drawn, for a cell one of whose scans has fewer than two steps with a
+// crossing: that scan leaves the selection as it found it, so the colours of a level would
+// depend on levels far back.
+bool DrawReliefRuns(LineRenderer& r, const CellSurface& c, StepRange levels) {
   std::vector<StepWatch>& watches = r.watches;
   watches.clear();
   for (Scan scan : {Scan::kColumns, Scan::kRows}) {
-    if ((scan == Scan::kColumns ? c.ch : c.cw) == 0) continue;
+    if ((scan == Scan::kColumns ? c.ch : c.cw) == 0) return false;
     const int count = scan == Scan::kColumns ? c.cw : c.ch;
+    int crossingSteps = 0;
     for (int step = 0; step <= count; ++step) {
-      StepWatch w{scan, step, StepDen(c, scan, step), 0};
-      w.change = NextPlaceChange(r, c, w, levels.first, levels.last);
-      watches.push_back(w);
+      const float den = StepDen(c, scan, step);
+      if (den != 0) ++crossingSteps;
+      watches.push_back({scan, step, den, 0});
     }
+    if (crossingSteps < 2) return false;
   }
+  for (StepWatch& w : watches) w.change = NextPlaceChange(r, c, w, levels.first, levels.last);
   int drawn = levels.first - 1;
   for (int k = levels.first; k < levels.last;) {
     int end = levels.last;
     for (const StepWatch& w : watches) end = std::min(end, w.change);
     const int last = end - 1;
-    if (last - 1 > drawn) SelectionAfterLevels(r, c, drawn + 1, last - 1);
+    if (last - 1 > drawn) SelectionAfterLevel(r, c, last - 1);
     const float v = r.levels[static_cast<size_t>(last)];
     LevelScan(r, c, Scan::kColumns, v);
     LevelScan(r, c, Scan::kRows, v);
@@ -692,6 +691,7 @@ void DrawReliefRuns(LineRenderer& r, const CellSurface& c, StepRange levels) {
       if (w.change == k) w.change = NextPlaceChange(r, c, w, k, levels.last);
     }
   }
+  return true;
 }
 
 void DrawCell(LineRenderer& r, int i, int j) {
@@ -714,10 +714,7 @@ void DrawCell(LineRenderer& r, int i, int j) {
   if (OneColour(r) && OneColourCell(r, c, LevelsCrossing(r, lo, hi))) return;
   if (r.relief && r.levelTable) {
     const StepRange crossing = LevelsCrossing(r, lo, hi);
-    if (ReliefRunsCell(r, c, crossing)) {
-      DrawReliefRuns(r, c, crossing);
-      return;
-    }
+    if (ReliefRunsCell(r, c, crossing) && DrawReliefRuns(r, c, crossing)) return;
   }
   int level = r.levelTable ? LevelsCrossing(r, lo, hi).first : 0;
   ForEachLevel(r, lo, hi, [&](float v) {

@@ -45,22 +45,35 @@ std::vector<uint8_t> Picture(const SetUpCase& c, Draw draw, std::vector<int>& pa
   return harness::PageDots(pc98::machine());
 }
 
-TEST(ContourLinesAsBefore, SameDotsOverRandomSetUps) {
-  std::mt19937 rng(20261226);
+// Compares the renderers over the set-ups that `setUp` makes whose work stays below `mostWork`.
+void CompareOverRandomSetUps(unsigned seed, SetUpCase (*setUp)(std::mt19937&), int count,
+                             double mostWork) {
+  std::mt19937 rng(seed);
   int compared = 0;
-  for (int attempt = 0; compared < 600 && attempt < 5000; ++attempt) {
-    const SetUpCase c = RandomSetUp(rng);
-    if (c.work > 4e6) continue;
+  for (int attempt = 0; compared < count && attempt < 20 * count; ++attempt) {
+    const SetUpCase c = setUp(rng);
+    if (c.work > mostWork) continue;
     ++compared;
     std::vector<int> before, after;
     const std::vector<uint8_t> expected = Picture(c, contour_oracle::DrawContourLines, before);
     const std::vector<uint8_t> drawn = Picture(c, DrawContourLines, after);
     ASSERT_EQ(harness::DotDifferences(drawn, expected), "")
-        << "case " << attempt << " mode " << c.mode << " at " << c.x0 << "," << c.y0 << " scale "
+        << "case " << attempt << " mode " << c.mode << " style " << conditionRecord.contourStyle.Text()
+        << " interval " << conditionRecord.mapInterval << " at " << c.x0 << "," << c.y0 << " scale "
         << conditionRecord.mapScale;
     ASSERT_EQ(after, before) << "case " << attempt;
   }
-  EXPECT_EQ(compared, 600);
+  EXPECT_EQ(compared, count);
+}
+
+TEST(ContourLinesAsBefore, SameDotsOverRandomSetUps) {
+  CompareOverRandomSetUps(20261226, RandomSetUp, 600, 4e6);
+}
+
+// Relief lines with hundreds to thousands of levels to a cell, most of them drawn over by the
+// next: the selection each level leaves still decides the colours of the dots that stay.
+TEST(ContourLinesAsBefore, SameReliefDotsWithManyLevelsToACell) {
+  CompareOverRandomSetUps(20261227, RandomReliefSetUp, 600, 3e6);
 }
 
 // Coordinates 1E-37 apart make the largest scale infinite: the plot reaches a million dots past

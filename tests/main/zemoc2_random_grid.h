@@ -94,6 +94,84 @@ inline SetUpCase RandomSetUp(std::mt19937& rng) {
   return c;
 }
 
+// Relief lines with a tiny interval: hundreds to thousands of levels to a cell, so that runs of
+// levels land on the same dots. Cells are small (now and then one dot or none wide or high, so
+// that a scan has a single crossing), values now and then whole and intervals now and then
+// binary, so that levels meet grid values exactly and run along whole dot columns and rows. The
+// plot lies on the screen, now and then partly off it.
+inline SetUpCase RandomReliefSetUp(std::mt19937& rng) {
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<>(lo, hi)(rng);
+  };
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(rng); };
+  ConditionRecord& r = conditionRecord;
+  r = ConditionRecord{};
+  const int nx = pick(2, 7);
+  const int ny = pick(2, 7);
+  r.xPointCount = static_cast<int16_t>(nx);
+  r.yPointCount = static_cast<int16_t>(ny);
+  xCoord.Resize(1, nx);
+  yCoord.Resize(1, ny);
+  gridValue.Resize(nx, ny);
+  // Binary set-ups put the crossings exactly on dot edges and half dots and make sums vanish at
+  // inner steps: cells 1 to 16 dots, values quarters with eps a quarter, binary intervals.
+  const bool binary = pick(0, 2) == 0;
+  r.mapScale = binary ? 1.0f : static_cast<float>(uniform(0.5, 4));
+  // Steps in dots at the map scale: none, one, two or a few dots, or up to some 40.
+  auto axis = [&](RealArray& a, int n) {
+    float at = 0;
+    for (int k = 1; k <= n; ++k) {
+      a(0, k) = at;
+      a(1, k) = at;
+      const int kind = pick(0, 9);
+      const double dots = binary      ? 1 << pick(0, 4)
+                          : kind == 0 ? 0.01
+                          : kind <= 3 ? pick(1, 3)
+                                      : uniform(3, 40);
+      at += static_cast<float>(dots / r.mapScale);
+    }
+  };
+  axis(xCoord, nx);
+  axis(yCoord, ny);
+  const bool whole = pick(0, 2) == 0;
+  const double fx = uniform(0.3, 1.5), fy = uniform(0.3, 1.5), noise = uniform(0, 10);
+  r.gridMax = -1e30f;
+  r.gridMin = 1e30f;
+  for (int i = 1; i <= nx; ++i) {
+    for (int j = 1; j <= ny; ++j) {
+      double z = 50 + 40 * std::sin(i * fx) * std::cos(j * fy) + uniform(-noise, noise);
+      if (whole) z = std::round(z / 5) * 5;
+      if (binary) z = 40 + std::clamp(std::round((z - 40) * 4) / 4, 0.0, 25.25);
+      gridValue(i, j) = static_cast<float>(z);
+      r.gridMax = std::max(r.gridMax, gridValue(i, j));
+      r.gridMin = std::min(r.gridMin, gridValue(i, j));
+    }
+  }
+  if (binary) {
+    // The range 101 quarters: eps is a quarter.
+    gridValue(1, 1) = r.gridMin = 40;
+    gridValue(nx, ny) = r.gridMax = 65.25f;
+  }
+  const int w = static_cast<int>(std::lround(xCoord(1, nx) * r.mapScale));
+  const int h = static_cast<int>(std::lround(yCoord(1, ny) * r.mapScale));
+  SetUpCase c{};
+  c.w = w;
+  c.h = h;
+  const bool onScreen = pick(0, 7) != 0;
+  c.x0 = onScreen ? pick(0, std::max(0, 639 - w)) : pick(-w, 639);
+  c.y0 = onScreen ? pick(0, std::max(0, 399 - h)) : pick(-h, 399);
+  c.mode = kContourRelief;
+  const char* styles[] = {"N", "D", "F"};
+  r.contourStyle = styles[pick(0, 2)];
+  r.monochrome = static_cast<int16_t>(pick(0, 1));
+  const float intervals[] = {1.0f / 8, 1.0f / 32, 1.0f / 128, 0.1f, 0.03f, 0.01f, 0.003f};
+  r.mapInterval = intervals[pick(0, binary ? 2 : 6)];
+  r.mapStartValue = static_cast<float>(std::round(uniform(-10, 60)));
+  const double levels = (r.gridMax - r.gridMin) / r.mapInterval + 1;
+  c.work = levels * (w + nx) * (h + ny) / std::max(1, std::min(nx, ny)) * 2;
+  return c;
+}
+
 // A 3 by 3 grid of coordinates 1E-37 apart (the coordinate dialog takes them: they are above 0),
 // values 13 to 39: its largest map scale is infinite.
 inline void SetTinyCoordinateGrid() {
