@@ -22,6 +22,37 @@ struct SetUpCase {
   double work;  // dots the renderer before solved: the case's cost
 };
 
+// A new grid of random size up to mostPoints by mostPoints points, all else cleared.
+inline void NewRandomGrid(std::mt19937& rng, int mostPoints, int& nx, int& ny) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(rng); };
+  ConditionRecord& r = conditionRecord;
+  r = ConditionRecord{};
+  nx = pick(2, mostPoints);
+  ny = pick(2, mostPoints);
+  r.xPointCount = static_cast<int16_t>(nx);
+  r.yPointCount = static_cast<int16_t>(ny);
+  xCoord.Resize(1, nx);
+  yCoord.Resize(1, ny);
+  gridValue.Resize(nx, ny);
+}
+
+// Waves over the grid with noise, each value passed through shape, and their statistics.
+template <class Shape>
+void FillWaves(std::mt19937& rng, double fx, double fy, double noise, Shape shape) {
+  ConditionRecord& r = conditionRecord;
+  r.gridMax = -1e30f;
+  r.gridMin = 1e30f;
+  for (int i = 1; i <= r.xPointCount; ++i) {
+    for (int j = 1; j <= r.yPointCount; ++j) {
+      const double z = 50 + 40 * std::sin(i * fx) * std::cos(j * fy) +
+                       std::uniform_real_distribution<>(-noise, noise)(rng);
+      gridValue(i, j) = static_cast<float>(shape(z));
+      r.gridMax = std::max(r.gridMax, gridValue(i, j));
+      r.gridMin = std::min(r.gridMin, gridValue(i, j));
+    }
+  }
+}
+
 // A random grid and drawing conditions (they replace conditionRecord and the grid arrays).
 inline SetUpCase RandomSetUp(std::mt19937& rng) {
   auto uniform = [&](double lo, double hi) {
@@ -29,14 +60,8 @@ inline SetUpCase RandomSetUp(std::mt19937& rng) {
   };
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(rng); };
   ConditionRecord& r = conditionRecord;
-  r = ConditionRecord{};
-  const int nx = pick(2, 14);
-  const int ny = pick(2, 14);
-  r.xPointCount = static_cast<int16_t>(nx);
-  r.yPointCount = static_cast<int16_t>(ny);
-  xCoord.Resize(1, nx);
-  yCoord.Resize(1, ny);
-  gridValue.Resize(nx, ny);
+  int nx = 0, ny = 0;
+  NewRandomGrid(rng, 14, nx, ny);
   auto axis = [&](RealArray& a, int n) {
     float at = 0;
     for (int k = 1; k <= n; ++k) {
@@ -52,17 +77,7 @@ inline SetUpCase RandomSetUp(std::mt19937& rng) {
   // columns and rows) and levels meet grid values exactly.
   const bool whole = pick(0, 2) == 0;
   const double fx = uniform(0.2, 1.5), fy = uniform(0.2, 1.5), noise = uniform(0, 20);
-  r.gridMax = -1e30f;
-  r.gridMin = 1e30f;
-  for (int i = 1; i <= nx; ++i) {
-    for (int j = 1; j <= ny; ++j) {
-      double z = 50 + 40 * std::sin(i * fx) * std::cos(j * fy) + uniform(-noise, noise);
-      if (whole) z = std::round(z / 10) * 10;
-      gridValue(i, j) = static_cast<float>(z);
-      r.gridMax = std::max(r.gridMax, gridValue(i, j));
-      r.gridMin = std::min(r.gridMin, gridValue(i, j));
-    }
-  }
+  FillWaves(rng, fx, fy, noise, [&](double z) { return whole ? std::round(z / 10) * 10 : z; });
   const float extent = std::max(xCoord(1, nx), yCoord(1, ny));
   const int kind = pick(0, 2);
   const double size = kind == 0   ? uniform(20, 380)
@@ -105,14 +120,8 @@ inline SetUpCase RandomReliefSetUp(std::mt19937& rng) {
   };
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(rng); };
   ConditionRecord& r = conditionRecord;
-  r = ConditionRecord{};
-  const int nx = pick(2, 7);
-  const int ny = pick(2, 7);
-  r.xPointCount = static_cast<int16_t>(nx);
-  r.yPointCount = static_cast<int16_t>(ny);
-  xCoord.Resize(1, nx);
-  yCoord.Resize(1, ny);
-  gridValue.Resize(nx, ny);
+  int nx = 0, ny = 0;
+  NewRandomGrid(rng, 7, nx, ny);
   // Binary set-ups put the crossings exactly on dot edges and half dots and make sums vanish at
   // inner steps: cells 1 to 16 dots, values quarters with eps a quarter, binary intervals.
   const bool binary = pick(0, 2) == 0;
@@ -135,18 +144,10 @@ inline SetUpCase RandomReliefSetUp(std::mt19937& rng) {
   axis(yCoord, ny);
   const bool whole = pick(0, 2) == 0;
   const double fx = uniform(0.3, 1.5), fy = uniform(0.3, 1.5), noise = uniform(0, 10);
-  r.gridMax = -1e30f;
-  r.gridMin = 1e30f;
-  for (int i = 1; i <= nx; ++i) {
-    for (int j = 1; j <= ny; ++j) {
-      double z = 50 + 40 * std::sin(i * fx) * std::cos(j * fy) + uniform(-noise, noise);
-      if (whole) z = std::round(z / 5) * 5;
-      if (binary) z = 40 + std::clamp(std::round((z - 40) * 4) / 4, 0.0, 25.25);
-      gridValue(i, j) = static_cast<float>(z);
-      r.gridMax = std::max(r.gridMax, gridValue(i, j));
-      r.gridMin = std::min(r.gridMin, gridValue(i, j));
-    }
-  }
+  FillWaves(rng, fx, fy, noise, [&](double z) {
+    if (whole) z = std::round(z / 5) * 5;
+    return binary ? 40 + std::clamp(std::round((z - 40) * 4) / 4, 0.0, 25.25) : z;
+  });
   if (binary) {
     // The range 101 quarters: eps is a quarter.
     gridValue(1, 1) = r.gridMin = 40;
