@@ -26,14 +26,18 @@ std::string WholeStream() {
 
 // The printer's command takes the first bytes of the stream and then fails, or stops reading
 // while it keeps its end of the pipe open.
-void ExpectFailedPrint(const std::string& command, const std::string& what) {
+void ExpectFailedPrint(const std::string& command, const std::string& what,
+                       bool mayFailAtReset = false) {
   SCOPED_TRACE(what);
   harness::Run run;
   run.SetEnv("PC98_PRINTER", "|" + command);
   ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + kPrint, {"-"}), kScriptEnded);
-  EXPECT_NE(run.SnapRow("message", 25).find(Utf8(u8"印刷が完了しませんでした ......")),
-            std::string::npos)
-      << run.SnapRow("message", 25);
+  const std::string message = run.SnapRow("message", 25);
+  const bool incomplete =
+      message.find(Utf8(u8"印刷が完了しませんでした ......")) != std::string::npos;
+  const bool missing =
+      message.find(Utf8(u8"｢PRINT.SYS｣が登録されていません ....")) != std::string::npos;
+  EXPECT_TRUE(incomplete || (mayFailAtReset && missing)) << message;
   EXPECT_NE(run.SnapRow("after", 25).find(Utf8(u8"P:印刷")), std::string::npos)
       << run.SnapRow("after", 25);
   const main_scenario::State state = ReadState(run);
@@ -47,8 +51,10 @@ TEST(PrinterFault, APrinterThatFailsAnywhereInTheStream) {
   // The reset, the heading, the first band, the middle and the very last byte.
   const std::vector<size_t> cuts = {0, 1, 10, 100, 1000, whole.size() / 2, whole.size() - 1};
   for (size_t cut : cuts) {
+    // A command that reads nothing may be gone before the reset reaches it, or only after the
+    // reset went into the pipe: either the printer is missing at the reset or the print fails.
     ExpectFailedPrint("head -c " + std::to_string(cut) + " >/dev/null; exit 1",
-                      "cut at " + std::to_string(cut));
+                      "cut at " + std::to_string(cut), cut == 0);
   }
 }
 
