@@ -2,9 +2,13 @@
 // message, the main menu back with its state file, the data untouched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/gen_zemo_exchange.h"
+#include "platform/dos.h"
+#include "tests/harness/exchange.h"
 #include "tests/scenarios/main_scenario.h"
 
 namespace zemo {
@@ -60,6 +64,51 @@ TEST(PrinterFault, APrinterThatFailsAnywhereInTheStream) {
 
 TEST(PrinterFault, APrinterThatStopsTakingBytes) {
   ExpectFailedPrint("(head -c 100 >/dev/null; exec sleep 30)", "stalled after 100 bytes");
+}
+
+// For each n, the n-th write operation of every program of the run on the exchange drive fails
+// on the way from the editor to a finished print: the main program goes on; the exchange files
+// stay whole; the print is the whole print or none.
+TEST(PrinterFault, EveryExchangeWriteOfAPrintRunFailsInTurn) {
+  const std::string whole = WholeStream();
+  for (int code : {pc98::kDiskFull, pc98::kWriteProtected}) {
+    int struck = 0;
+    int refusedForThePrint = 0;
+    for (int n = 1; n <= 40; ++n) {
+      const std::string fault = "B:" + std::to_string(code) + "@" + std::to_string(n);
+      SCOPED_TRACE(fault);
+      harness::Run run;
+      run.SetEnv("PC98_DOS_FAULT", fault);
+      run.SetEnv("PC98_DOS_FAULT_LOG", run.root() + "/fault.log");
+      ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + kPrint, {"-"}), kScriptEnded);
+      if (run.Read("fault.log").empty()) break;
+      ++struck;
+      for (const auto& e : std::filesystem::directory_iterator(run.Exchange())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(name.substr(0, 6), "~zemo_") << "a half-written file: " << name;
+      }
+      ColourTable colours{};
+      ConditionRecord r;
+      RealArray xs, ys, columns, rows, values;
+      ASSERT_TRUE(ParseStateFile(run.Read(harness::kStateFile), colours, r, xs, ys, columns, rows));
+      EXPECT_TRUE(r.xPointCount == 0 || r.xPointCount == 5) << r.xPointCount;
+      if (r.xPointCount == 5 && run.Exists(harness::kValuesFile)) {
+        EXPECT_TRUE(ParseValuesFile(run.Read(harness::kValuesFile), 5, 4, values));
+      }
+      EXPECT_TRUE(run.Printer().empty() || run.Printer() == whole)
+          << "a print that started ends whole";
+      // Past the editor, a write the print needs is refused with its file's message and the
+      // main menu comes back.
+      const std::string message = run.SnapRow("message", 25);
+      if (message.find(Utf8(u8"に書けません")) != std::string::npos) {
+        ++refusedForThePrint;
+        EXPECT_NE(run.SnapRow("after", 25).find(Utf8(u8"P:印刷")), std::string::npos);
+        EXPECT_TRUE(run.Printer().empty());
+      }
+    }
+    EXPECT_GT(struck, 3) << "the walk reached the print";
+    EXPECT_GE(refusedForThePrint, 3) << "the state file's open, bytes and name";
+  }
 }
 
 }  // namespace
