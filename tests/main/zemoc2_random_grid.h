@@ -114,7 +114,7 @@ inline SetUpCase RandomSetUp(std::mt19937& rng) {
 // that a scan has a single crossing), values now and then whole and intervals now and then
 // binary, so that levels meet grid values exactly and run along whole dot columns and rows. The
 // plot lies on the screen, now and then partly off it.
-inline SetUpCase RandomReliefSetUp(std::mt19937& rng) {
+inline SetUpCase RandomReliefSetUp(std::mt19937& rng, bool alwaysBinary = false) {
   auto uniform = [&](double lo, double hi) {
     return std::uniform_real_distribution<>(lo, hi)(rng);
   };
@@ -124,7 +124,7 @@ inline SetUpCase RandomReliefSetUp(std::mt19937& rng) {
   NewRandomGrid(rng, 7, nx, ny);
   // Binary set-ups put the crossings exactly on dot edges and half dots and make sums vanish at
   // inner steps: cells 1 to 16 dots, values quarters with eps a quarter, binary intervals.
-  const bool binary = pick(0, 2) == 0;
+  const bool binary = pick(0, 2) == 0 || alwaysBinary;
   r.mapScale = binary ? 1.0f : static_cast<float>(uniform(0.5, 4));
   // Steps in dots at the map scale: none, one, two or a few dots, or up to some 40.
   auto axis = [&](RealArray& a, int n) {
