@@ -149,6 +149,11 @@ void ScanDot(const LineRenderer& r, const CellSurface& c, Scan scan, int along, 
   }
 }
 
+// A crossing `across` dots into a cell `span` dots across lies on the cell and sets its dots.
+bool OnCell(float across, int span) {
+  return 0 <= across && across <= span;
+}
+
 // The relief shading's running state of one scan of one level.
 struct ReliefTrack {
   int flag;
@@ -168,7 +173,7 @@ void ReliefStep(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t
   if (t.n >= 2) r.selChosen = true;
   if (t.n == 2) {
     r.sel = steep(d) ? t.flag : 1 - t.flag;
-    if (0 <= t.previous && t.previous <= span) {
+    if (OnCell(t.previous, span)) {
       ScanDot(r, c, scan, along - 1, t.previous, 0, r.pair[r.sel]);
       if (r.thick) ScanDot(r, c, scan, along - 1, t.previous, 1, r.pair[r.sel]);
     }
@@ -179,8 +184,7 @@ void ReliefStep(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t
     }
     r.sel = steep(d) ? t.flag : 1 - t.flag;
   }
-  if (r.thick && 0 <= across && across <= span)
-    ScanDot(r, c, scan, along, across, 1, r.pair[r.sel]);
+  if (r.thick && OnCell(across, span)) ScanDot(r, c, scan, along, across, 1, r.pair[r.sel]);
   t.slope = d;
   t.previous = across;
 }
@@ -213,7 +217,7 @@ void Crossing(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t, 
     r.sel = 1 - r.sel;
   }
   const int span = scan == Scan::kColumns ? c.ch : c.cw;
-  if (0 <= across && across <= span) ScanDot(r, c, scan, along, across, 0, r.pair[r.sel]);
+  if (OnCell(across, span)) ScanDot(r, c, scan, along, across, 0, r.pair[r.sel]);
 }
 
 // The dot steps of one scan (dot columns of the column scan, dot rows of the row scan) that can
@@ -319,9 +323,16 @@ float StepDen(const CellSurface& c, Scan scan, int step) {
 
 // The level's sum at one step. The column scan raises the corner before it subtracts it, the
 // row scan subtracts the corner and then eps: the two round differently and must stay so.
+float StepRise(const CellSurface& c, Scan scan, int step) {
+  if (scan == Scan::kColumns) return c.a * ColumnFraction(c, step);
+  return c.b * RowFraction(c, step);
+}
+float LevelNum(const LineRenderer& r, const CellSurface& c, Scan scan, float rise, float v) {
+  if (scan == Scan::kColumns) return v - (c.z00 + r.eps) - rise;
+  return v - c.z00 - r.eps - rise;
+}
 float StepNum(const LineRenderer& r, const CellSurface& c, Scan scan, int step, float v) {
-  if (scan == Scan::kColumns) return v - (c.z00 + r.eps) - c.a * ColumnFraction(c, step);
-  return v - c.z00 - r.eps - c.b * RowFraction(c, step);
+  return LevelNum(r, c, scan, StepRise(c, scan, step), v);
 }
 
 // The crossing of a step whose sum across does not vanish, in dots across the cell.
@@ -600,33 +611,43 @@ struct StepWatch {
   Scan scan;
   int step;
   float den;
+  float rise;  // the level-free part of num
   int change;
+  int runLength;  // of the last run of levels found at the step
 };
 
 StepPlace PlaceAt(const LineRenderer& r, const CellSurface& c, const StepWatch& w, int level) {
-  const float n = StepNum(r, c, w.scan, w.step, r.levels[static_cast<size_t>(level)]);
+  const float n = LevelNum(r, c, w.scan, w.rise, r.levels[static_cast<size_t>(level)]);
   if (w.den == 0) return {Sign(n), 0, 0};
   const float across = StepCrossing(c, w.scan, n, w.den);
   const int span = w.scan == Scan::kColumns ? c.ch : c.cw;
-  if (across < 0) return {-1, 0, 0};
-  if (across > span) return {1, 0, 0};
+  if (!OnCell(across, span)) return {across < 0 ? -1 : 1, 0, 0};
   const int thickDot = r.thick ? ScreenDotAcross(r, c, w.scan, across, 1) : 0;
   return {0, ScreenDotAcross(r, c, w.scan, across, 0), thickDot};
 }
 
 // The first level after `level` and before `end` whose places at the step differ, or end: the
-// places of one step form runs of levels, so it is found by doubling and then halving.
-int NextPlaceChange(const LineRenderer& r, const CellSurface& c, const StepWatch& w, int level,
-                    int end) {
+// places of one step form runs of levels, so it is found by halving, in a range from the length
+// of the step's last run, doubled as long as it falls short.
+int NextPlaceChange(const LineRenderer& r, const CellSurface& c, StepWatch& w, int level, int end) {
   const StepPlace here = PlaceAt(r, c, w, level);
   auto differs = [&](int k) { return !(PlaceAt(r, c, w, k) == here); };
   int lo = level + 1;
-  for (int width = 1;; width *= 2) {
-    const int probe = level + width;
-    if (probe >= end) return FirstHolding(lo, end, differs);
-    if (differs(probe)) return FirstHolding(lo, probe, differs);
+  int change = end;
+  for (int width = std::max(1, w.runLength);; width *= 2) {
+    const int probe = lo + width - 1;
+    if (probe >= end) {
+      change = FirstHolding(lo, end, differs);
+      break;
+    }
+    if (differs(probe)) {
+      change = FirstHolding(lo, probe, differs);
+      break;
+    }
     lo = probe + 1;
   }
+  w.runLength = change - level;
+  return change;
 }
 
 // Many levels are worth sorting into runs when the surface's sums stay far from overflowing, so
@@ -670,7 +691,7 @@ bool DrawReliefRuns(LineRenderer& r, const CellSurface& c, StepRange levels) {
     for (int step = 0; step <= count; ++step) {
       const float den = StepDen(c, scan, step);
       if (den != 0) ++crossingSteps;
-      watches.push_back({scan, step, den, 0});
+      watches.push_back({scan, step, den, StepRise(c, scan, step), 0, 1});
     }
     if (crossingSteps < 2) return false;
   }
