@@ -480,7 +480,9 @@ TEST_P(IdleXvfbWindow, CostsWellUnderOnePercentOfACore) {
   kill(pid, SIGTERM);
   EXPECT_EQ(program.get(), kPowerOffStatus);
 #if defined(__SANITIZE_ADDRESS__)
-  constexpr double kMostOfACore = 0.03;  // the sanitizers make each blink frame dearer
+  // The sanitizers make each blink frame some three times dearer, and more so on a machine busy
+  // with the other tests.
+  constexpr double kMostOfACore = 0.05;
 #else
   constexpr double kMostOfACore = 0.01;
 #endif
