@@ -85,9 +85,18 @@ bool ParseStateFile(std::string_view bytes, ColourTable& colours, ConditionRecor
   return true;
 }
 
+namespace {
+
+// The bytes of a values file: a 4-byte real for each of the (n + 1) x (m + 1) points.
+int64_t ValuesFileSize(int xPointCount, int yPointCount) {
+  return static_cast<int64_t>(xPointCount + 1) * (yPointCount + 1) * 4;
+}
+
+}  // namespace
+
 std::string ValuesFileBytes(int xPointCount, int yPointCount, const RealArray& values) {
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(xPointCount + 1) * (yPointCount + 1) * 4);
+  bytes.reserve(static_cast<size_t>(ValuesFileSize(xPointCount, yPointCount)));
   for (int i = 0; i <= xPointCount; ++i) {
     for (int j = 0; j <= yPointCount; ++j) PutReal(bytes, values(i, j));
   }
@@ -96,8 +105,7 @@ std::string ValuesFileBytes(int xPointCount, int yPointCount, const RealArray& v
 
 bool ParseValuesFile(std::string_view bytes, int xPointCount, int yPointCount, RealArray& values) {
   if (!ValidPointCount(xPointCount) || !ValidPointCount(yPointCount)) return false;
-  const size_t size = static_cast<size_t>(xPointCount + 1) * (yPointCount + 1) * 4;
-  if (bytes.size() < size) return false;
+  if (bytes.size() < static_cast<size_t>(ValuesFileSize(xPointCount, yPointCount))) return false;
   values.Resize(xPointCount, yPointCount);
   FieldReader reader{bytes};
   for (int i = 0; i <= xPointCount; ++i) {
@@ -206,13 +214,12 @@ bool RefuseExchangeFile(const std::string& path) {
 }  // namespace
 
 bool ValuesFileWhole(const std::string& directory, int xPointCount, int yPointCount) {
-  const int64_t wanted = static_cast<int64_t>(xPointCount + 1) * (yPointCount + 1) * 4;
   int file = 0;
   try {
     file = pc98::OpenFile(directory + std::string(kValuesFileName), pc98::FileMode::kBinaryRead);
     const int64_t length = pc98::FileLength(file);
     pc98::CloseFile(file);
-    return length >= wanted;
+    return length >= ValuesFileSize(xPointCount, yPointCount);
   } catch (const pc98::DosError&) {
   }
   CloseQuietly(file);
@@ -266,8 +273,8 @@ bool SaveLoadGrid(const std::string& directory, const std::string& mode, int xPo
         !WriteExchangeFile(path, ValuesFileBytes(xPointCount, yPointCount, values));
     return !valuesFileUnwritten;
   }
-  const int64_t wanted = static_cast<int64_t>(xPointCount + 1) * (yPointCount + 1) * 4;
-  const std::optional<std::string> bytes = ReadExchangeFile(path, std::max<int64_t>(wanted, 0));
+  const int64_t wanted = std::max<int64_t>(ValuesFileSize(xPointCount, yPointCount), 0);
+  const std::optional<std::string> bytes = ReadExchangeFile(path, wanted);
   if (!bytes || !ParseValuesFile(*bytes, xPointCount, yPointCount, values)) {
     return RefuseExchangeFile(path);
   }
