@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -69,14 +70,11 @@ std::string FindProgram(const std::string& name) {
   return "";
 }
 
-void Say(const std::string& utf8Before, std::string_view sjisName, const std::string& utf8After) {
-  std::string before, after;
-  Utf8ToSjis(utf8Before, before);
-  Utf8ToSjis(utf8After, after);
+void Say(const std::string& utf8) {
+  std::string text;
+  Utf8ToSjis(utf8, text);
   if (CursorCol() > 1) NewLine();
-  Print(before);
-  Print(sjisName);
-  Print(after);
+  Print(text);
   NewLine();
 }
 
@@ -329,7 +327,8 @@ bool RunCommand(std::string_view commandLine, int& endStatus) {
   std::vector<std::string> args;
   if (!tail.empty()) args.push_back(SjisToUtf8(tail));
   if (program.empty() || !Spawn(program, args, endStatus)) {
-    Say("プログラム ", word, " が見つかりません");
+    // The text screen is the system's: the program that asked tells its user in its own words.
+    std::fprintf(stderr, "%s: no program of that name can be started\n", SjisToUtf8(word).c_str());
     return false;
   }
   return true;
@@ -350,7 +349,7 @@ void RunShell() {
   const pid_t parent = getpid();
   pid_t pid = forkpty(&fd, nullptr, nullptr, &size);
   if (pid < 0) {
-    Say("シェルを起動できません", "", "");
+    Say("シェルを起動できません");
     return;
   }
   if (pid == 0) {

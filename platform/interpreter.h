@@ -10,7 +10,8 @@ namespace pc98 {
 // Runs a command line such as "ZEMOS.EXE B:\": the program named by its first word (lower-case,
 // without ".EXE") is looked for beside the running executable (never along PATH), started with the
 // rest of the line (leading blanks skipped) as its one argument, and waited for. Returns false
-// when no such program could be started; the interpreter then says so on the text screen.
+// when no such program could be started; the interpreter then says so on the host's standard
+// error only, so that the text screen shows the caller's own message.
 bool RunCommand(std::string_view commandLine);
 // The same, with how the program ended in endStatus: its exit status, or 128 + n when signal n
 // ended it (left unchanged when the program could not be started).

@@ -1,5 +1,5 @@
-// The command interpreter: programs run with their tail untouched, unknown programs reported,
-// and the interactive shell on the text screen.
+// The command interpreter: programs run with their tail untouched, unknown programs reported
+// off the screen, and the interactive shell on the text screen.
 #include "platform/interpreter.h"
 
 #include <gtest/gtest.h>
@@ -85,10 +85,12 @@ TEST_F(Interpreter, ProgramsOnPathAreNeverRun) {
   std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (Host("bin") + ":" + path).c_str(), 1);
   ClearScreen();
+  ::testing::internal::CaptureStderr();
   EXPECT_FALSE(RunCommand("PATHPROG.EXE x  y"));
+  const std::string said = ::testing::internal::GetCapturedStderr();
   setenv("PATH", path.c_str(), 1);
   EXPECT_FALSE(HostExists("args"));
-  EXPECT_NE(ScreenText().find("PATHPROG.EXE"), std::string::npos) << ScreenText();
+  EXPECT_NE(said.find("PATHPROG.EXE"), std::string::npos) << said;
 }
 
 TEST_F(Interpreter, AnUnknownProgramIsReported) {
@@ -103,11 +105,18 @@ TEST_F(Interpreter, AnUnknownProgramIsReported) {
       {"./echoargs B:\\", "./echoargs"},
       {std::string("ECHOARGS") + '\0' + ".EXE B:\\", "ECHOARGS"},
   };
+  ClearScreen();
+  const std::string blank = ScreenText();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    ClearScreen();
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(RunCommand(c.line));
-    EXPECT_NE(ScreenText().find(c.shown), std::string::npos) << ScreenText();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.shown), std::string::npos) << said;
+    // The screen is the system's: the program that asked shows its own message there.
+    EXPECT_EQ(ScreenText(), blank);
+    EXPECT_EQ(CursorRow(), 1);
+    EXPECT_EQ(CursorCol(), 1);
   }
   EXPECT_FALSE(HostExists("args"));
 }

@@ -131,6 +131,11 @@ TEST_P(UnstartableChild, TellsTheUserAndKeepsTheDataAndThePicture) {
   const std::string message = std::string(c.program) + Utf8(u8"を起動できません  .......");
   EXPECT_NE(loop.run.SnapRow("message", 25).find(message), std::string::npos)
       << loop.run.SnapRow("message", 25);
+  // Only zemo2's message tells of the program: the interpreter says nothing on the screen.
+  for (int row = 1; row <= 24; ++row) {
+    EXPECT_EQ(loop.run.SnapRow("message", row).find(c.program), std::string::npos)
+        << row << ": " << loop.run.SnapRow("message", row);
+  }
   EXPECT_TRUE(RowHas(loop, "after", 25, u8"N:新規")) << loop.run.SnapRow("after", 25);
   EXPECT_EQ(loop.run.SnapGraphics("after").At(320, 200), 5u);
   ExpectLoadedDataIntact(loop, child != "zemof");
