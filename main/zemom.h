@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zemo {
 
@@ -56,13 +57,16 @@ std::string ChooseTempDir(std::string_view temp, std::string_view tmp);
 // Start values, exchange directory, then the options of ZEMO and of the command line; shows the
 // usage text and ends when neither gives any text.
 void InitDefaults(bool& skipTitle);
-// Takes the options out of an option text and checks the start file that remains. A text that
-// lost characters with no Shift-JIS form names no file it can be trusted with: its start file
-// counts as one that cannot be read.
-void ParseOptions(const std::string& optionText, bool& skipTitle, bool lostCharacters = false);
+// Takes the options out of an option text and checks the start file that remains. lostAt holds
+// the offsets in the text where characters with no Shift-JIS form were lost on the way in: an
+// option that lost some of its letter or value is invalid, and a start file that did names no
+// file it can be trusted with, so it counts as one that cannot be read.
+void ParseOptions(const std::string& optionText, bool& skipTitle,
+                  const std::vector<size_t>& lostAt = {});
 // Applies every option of the working text to the record and blanks it out, leaving the start
-// file's name. False at an invalid option (the text then stands as far as it was taken).
-bool TakeOptions(std::string& work, bool& skipTitle);
+// file's name. False at an invalid option (the text then stands as far as it was taken), also one
+// whose letter or value lost a character at one of the offsets of lostAt.
+bool TakeOptions(std::string& work, bool& skipTitle, const std::vector<size_t>& lostAt = {});
 // The value of option P made a data directory: trailing blanks dropped, "\" at both ends, and
 // cut so that it fits its 55 bytes still ending in "\".
 std::string NormalisedDataPath(std::string_view value);

@@ -282,36 +282,54 @@ void InitDefaults(bool& skipTitle) {
   // A text that lost characters with no Shift-JIS form on its way in still counts as given, even
   // when nothing of it is left.
   bool given = false;
-  const auto take = [&](const std::string& text, bool lostCharacters) {
-    if (Trim(text).empty() && !lostCharacters) return;
+  const auto take = [&](const std::string& text, const std::vector<size_t>& lostAt) {
+    if (Trim(text).empty() && lostAt.empty()) return;
     given = true;
-    ParseOptions(UpperCase(text), skipTitle, lostCharacters);
+    ParseOptions(UpperCase(text), skipTitle, lostAt);
   };
-  take(pc98::Environ("ZEMO"), pc98::EnvironLostCharacters("ZEMO"));
-  take(pc98::CommandTail(), pc98::CommandTailLostCharacters());
+  take(pc98::Environ("ZEMO"), pc98::EnvironLostAt("ZEMO"));
+  take(pc98::CommandTail(), pc98::CommandTailLostAt());
   if (!given) ShowUsage();
 }
 
-void ParseOptions(const std::string& optionText, bool& skipTitle, bool lostCharacters) {
+void ParseOptions(const std::string& optionText, bool& skipTitle,
+                  const std::vector<size_t>& lostAt) {
   std::string work = Trim(optionText);
-  if (work == "-") work.clear();
-  if (!TakeOptions(work, skipTitle)) {
+  // The places of the lost characters in the working text.
+  const size_t lead = optionText.size() - TrimLeft(optionText).size();
+  std::vector<size_t> lost;
+  for (size_t at : lostAt) lost.push_back(at < lead ? 0 : at - lead);
+  // A "-" that lost its letter is no lone "-".
+  if (work == "-" && lost.empty()) work.clear();
+  if (!TakeOptions(work, skipTitle, lost)) {
     ShowMessage(kInvalidOption, colourTable[kMessageColour]);
     EndMainProgram();
   }
   // What is left of a name that lost characters would name another file.
-  if (lostCharacters) return RefuseStartFile();
+  if (!lost.empty()) return RefuseStartFile();
   work = Trim(work);
   if (work.empty()) return;
   CheckStartFile(work);
 }
 
-bool TakeOptions(std::string& work, bool& skipTitle) {
+bool TakeOptions(std::string& work, bool& skipTitle, const std::vector<size_t>& lostAt) {
   ConditionRecord& r = conditionRecord;
+  // An option whose letter or value lost a character would take another letter or a shortened
+  // value: a data directory cut short, another drive.
+  const auto lostWithin = [&](size_t from, size_t to) {
+    return std::any_of(lostAt.begin(), lostAt.end(),
+                       [&](size_t at) { return at >= from && at <= to; });
+  };
   for (size_t p = work.find('-'); p != std::string::npos; p = work.find('-')) {
     const char letter = p + 1 < work.size() ? work[p + 1] : '\0';
     const size_t valueAt = p + 2;
     const bool hasValue = valueAt < work.size();
+    if (lostWithin(p + 1, p + 1)) return false;
+    // R, I, D and S read the character after their letter, whatever it is.
+    if (std::string_view("RIDS").find(letter) != std::string_view::npos &&
+        lostWithin(valueAt, valueAt)) {
+      return false;
+    }
     switch (letter) {
       case 'R': {
         const int n = OptionDigit(work, valueAt);
@@ -345,6 +363,7 @@ bool TakeOptions(std::string& work, bool& skipTitle) {
       case 'P': {
         size_t end = work.find('-', valueAt);
         if (end == std::string::npos) end = work.find(' ', valueAt);
+        if (lostWithin(valueAt, end == std::string::npos ? work.size() : end)) return false;
         const std::string value =
             hasValue
                 ? work.substr(valueAt, end == std::string::npos ? std::string::npos : end - valueAt)

@@ -267,11 +267,13 @@ std::string Environ(std::string_view name) {
   return sjis;
 }
 
-bool EnvironLostCharacters(std::string_view name) {
+std::vector<size_t> EnvironLostAt(std::string_view name) {
   std::string upper = UpperName(name);
-  if (upper == "TEMP") return false;
+  if (upper == "TEMP") return {};
   std::string sjis;
-  return !Utf8ToSjis(EnvString(upper.c_str()), sjis);
+  std::vector<size_t> lostAt;
+  Utf8ToSjis(EnvString(upper.c_str()), sjis, &lostAt);
+  return lostAt;
 }
 
 }  // namespace pc98

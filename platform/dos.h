@@ -182,9 +182,9 @@ void RenameFile(std::string_view from, std::string_view to);
 // The value of an environment variable as the programs see it (Shift-JIS; "" when unset):
 // TEMP is "B:\", the exchange drive; the others (ZEMO, COMSPEC, ...) as set on the host.
 std::string Environ(std::string_view name);
-// True when the host's value of the variable held a character with no Shift-JIS form (or bytes
-// that are no UTF-8), so Environ gives it without them. False when it is unset.
-bool EnvironLostCharacters(std::string_view name);
+// Where Environ's value of the variable lost characters with no Shift-JIS form (or bytes that are
+// no UTF-8): the offsets in it where they would have stood. Empty when none or unset.
+std::vector<size_t> EnvironLostAt(std::string_view name);
 
 // ---- Test faults (PC98_DOS_FAULT, see platform/dos_fault.cpp; only tests use these)
 

@@ -13,7 +13,7 @@ namespace pc98 {
 namespace {
 
 std::string tail;
-bool tailLost = false;
+std::vector<size_t> tailLostAt;
 
 const char* ProgramName(int argc, char** argv) {
   return argc > 0 ? argv[0] : "zemo2";
@@ -47,7 +47,7 @@ void StartProgram(int argc, char** argv) {
     host += argv[i];
   }
   // Arguments arrive in the host's UTF-8; the programs read their tail as Shift-JIS.
-  tailLost = !Utf8ToSjis(host, tail);
+  Utf8ToSjis(host, tail, &tailLostAt);
   InitDos(argc > 0 ? argv[0] : "");
   if (first && machine().display == Display::kWindow && !StartWindow()) {
     std::fprintf(stderr,
@@ -74,8 +74,8 @@ const std::string& CommandTail() {
   return tail;
 }
 
-bool CommandTailLostCharacters() {
-  return tailLost;
+const std::vector<size_t>& CommandTailLostAt() {
+  return tailLostAt;
 }
 
 }  // namespace pc98

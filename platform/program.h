@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pc98 {
 
@@ -20,8 +21,9 @@ void ExitIfPoweredOff();
 // The program's command tail: its arguments joined by single blanks.
 const std::string& CommandTail();
 
-// True when some argument held a character with no Shift-JIS form (or bytes that are no UTF-8):
-// the tail then lacks it, so a file name in it names some other file and must not be opened.
-bool CommandTailLostCharacters();
+// Where the tail lost characters: for each character of an argument with no Shift-JIS form (or
+// bytes that are no UTF-8), the offset in the tail where it would have stood. A name the tail
+// holds without them names some other file and must not be used. Empty when nothing was lost.
+const std::vector<size_t>& CommandTailLostAt();
 
 }  // namespace pc98

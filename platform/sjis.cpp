@@ -167,22 +167,26 @@ std::string SjisToUtf8(std::string_view sjis) {
   return out;
 }
 
-bool Utf8ToSjis(std::string_view utf8, std::string& sjis) {
+bool Utf8ToSjis(std::string_view utf8, std::string& sjis, std::vector<size_t>* lostAt) {
   sjis.clear();
   sjis.reserve(utf8.size());
+  if (lostAt) lostAt->clear();
   bool ok = true;
   for (size_t i = 0; i < utf8.size();) {
     long c = NextCodePoint(utf8, i);
+    bool converted = true;
     if (c < 0) {
-      ok = false;
+      converted = false;
     } else if (c < 0x80) {
       sjis += static_cast<char>(c);
     } else if (c >= 0xFF61 && c <= 0xFF9F) {
       sjis += static_cast<char>(0xA1 + (c - 0xFF61));
     } else if (!EncodeWithIconv(static_cast<char32_t>(c), sjis)) {
       // CP932's own form wins: its row-8 box characters come before the 86h ones.
-      ok = EncodeLineDrawing(static_cast<char32_t>(c), sjis) && ok;
+      converted = EncodeLineDrawing(static_cast<char32_t>(c), sjis);
     }
+    if (!converted && lostAt) lostAt->push_back(sjis.size());
+    ok = ok && converted;
   }
   return ok;
 }

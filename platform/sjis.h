@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc98 {
 
@@ -33,7 +34,8 @@ constexpr size_t CheckedCharLength(std::string_view text, size_t i) {
 std::string SjisToUtf8(std::string_view sjis);
 
 // UTF-8 to Shift-JIS. Returns false (and leaves out what does not convert) when some character
-// has no Shift-JIS form.
-bool Utf8ToSjis(std::string_view utf8, std::string& sjis);
+// has no Shift-JIS form. lostAt, when given, receives for each character left out the offset in
+// sjis where it would have stood.
+bool Utf8ToSjis(std::string_view utf8, std::string& sjis, std::vector<size_t>* lostAt = nullptr);
 
 }  // namespace pc98

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
@@ -88,6 +89,51 @@ TEST_P(Options, TakeOptions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Options, ::testing::ValuesIn(kOptionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Offsets where characters with no Shift-JIS form were lost: one in an option's letter or value
+// makes the option invalid; one elsewhere is left to the start file.
+struct LostCase {
+  const char* name;
+  const char* text;
+  std::vector<size_t> lostAt;
+  bool valid;
+  const char* rest = "";
+  const char* dataPath = "\\";
+};
+
+const LostCase kLostCases[] = {
+    {"PathAtItsEnd", "-P\\DAT", {6}, false},
+    {"InsidePath", "-P\\DATA DEMO1", {3}, false},
+    {"PathJustBeforeTheBlank", "-P\\DATA DEMO1", {7}, false},
+    {"PathBeforeTheNextDash", "-P\\DATA -X", {8}, false},
+    {"NameAfterThePath", "-P\\DATA DEMO1", {8}, true, "DEMO1", "\\DATA\\"},
+    {"NameBeforeTheOptions", "CAF -X", {3}, true, "CAF"},
+    {"DriveLetter", "-D", {2}, false},
+    {"ColumnsDigit", "-R", {2}, false},
+    {"AfterTheColumnsDigit", "-R3", {3}, true},
+    {"OrderCharacter", "-S", {2}, false},
+    {"AfterAnOptionWithoutValue", "-X", {2}, true},
+    {"TheLetter", "-", {1}, false},
+    {"TheLetterBeforeAnother", "-X", {1}, false},
+};
+
+class LostInOptions : public ::testing::TestWithParam<LostCase> {
+ protected:
+  void SetUp() override { SetStartValues(); }
+};
+
+TEST_P(LostInOptions, TakeOptions) {
+  const LostCase& c = GetParam();
+  std::string work = c.text;
+  bool skipTitle = false;
+  ASSERT_EQ(TakeOptions(work, skipTitle, c.lostAt), c.valid);
+  if (!c.valid) return;
+  EXPECT_EQ(Trimmed(work), c.rest);
+  EXPECT_EQ(Trimmed(conditionRecord.dataPath.Text()), c.dataPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostInOptions, ::testing::ValuesIn(kLostCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartValues, RecordColoursAndNoStartFile) {

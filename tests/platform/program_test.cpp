@@ -29,35 +29,45 @@ namespace {
 struct LostCase {
   const char* name;
   const char* text;  // UTF-8 as the host hands it over
-  bool lost;
+  // Where the Shift-JIS text lacks a character, as the probe prints the offsets ("-": nowhere).
+  std::vector<size_t> lostAt;
 };
 
 class LostCharacters : public ::testing::TestWithParam<LostCase> {};
+
+std::string Offsets(const std::vector<size_t>& at, size_t shift) {
+  std::string text;
+  for (size_t o : at) text += (text.empty() ? "" : ",") + std::to_string(o + shift);
+  return text.empty() ? "-" : text;
+}
 
 TEST_P(LostCharacters, InTheTailAndInZemo) {
   const LostCase& c = GetParam();
   harness::Run run;
   run.SetEnv("ZEMO", c.text);
   // The steps come first: the text under test is a later argument of the same tail.
-  ASSERT_EQ(run.Start("pc98probe", "", {"lost;exit 0;", c.text}), 0);
-  const std::string flag = c.lost ? "1" : "0";
-  EXPECT_EQ(run.Stdout(), "lost " + flag + " " + flag + "\n");
+  const std::string steps = "lost;exit 0;";
+  ASSERT_EQ(run.Start("pc98probe", "", {steps, c.text}), 0);
+  EXPECT_EQ(run.Stdout(),
+            "lost " + Offsets(c.lostAt, steps.size() + 1) + " " + Offsets(c.lostAt, 0) + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LostCharacters,
-                         ::testing::Values(LostCase{"Ascii", "CAFE.ZE2", false},
-                                           LostCase{"Kanji", "\xE5\x9C\xB0\xE5\x9B\xB3.ZE2", false},
-                                           LostCase{"HalfWidthKana", "\xEF\xBD\xB1.ZE2", false},
-                                           LostCase{"AccentedLetter", "CAF\xC3\xA9.ZE2", true},
-                                           LostCase{"Emoji", "\xF0\x9F\x98\x80.ZE2", true},
-                                           LostCase{"NoUtf8", "CAF\xE9.ZE2", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LostCharacters,
+    ::testing::Values(
+        LostCase{"Ascii", "CAFE.ZE2", {}}, LostCase{"Kanji", "\xE5\x9C\xB0\xE5\x9B\xB3.ZE2", {}},
+        LostCase{"HalfWidthKana", "\xEF\xBD\xB1.ZE2", {}},
+        LostCase{"AccentedLetter", "CAF\xC3\xA9.ZE2", {3}},
+        LostCase{"Emoji", "\xF0\x9F\x98\x80.ZE2", {0}}, LostCase{"NoUtf8", "CAF\xE9.ZE2", {3}},
+        // After a kanji of two bytes, two lost together, one at the very end.
+        LostCase{"SeveralAfterKanji", "\xE5\x9C\xB0\xC3\xA9\xC3\xBC-P\xC3\xA9", {2, 2, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LostCharacters, UnsetZemoLosesNothing) {
   harness::Run run;
   run.UnsetEnv("ZEMO");
   ASSERT_EQ(run.Start("pc98probe", "", {"lost"}), 0);
-  EXPECT_EQ(run.Stdout(), "lost 0 0\n");
+  EXPECT_EQ(run.Stdout(), "lost - -\n");
 }
 
 TEST(MainProgram, ASecondOneOnTheSameMachineIsRefused) {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/gen_zemo_trap.h"
 #include "platform/clock.h"
@@ -62,8 +63,14 @@ void Step(const std::string& step) {
   } else if (verb == "claim") {
     std::printf("claim %d\n", pc98::ClaimMainProgram() ? 1 : 0);
   } else if (verb == "lost") {
-    std::printf("lost %d %d\n", pc98::CommandTailLostCharacters() ? 1 : 0,
-                pc98::EnvironLostCharacters("zemo") ? 1 : 0);
+    // The offsets where the tail and ZEMO lost characters.
+    const auto offsets = [](const std::vector<size_t>& at) {
+      std::string text;
+      for (size_t o : at) text += (text.empty() ? "" : ",") + std::to_string(o);
+      return text.empty() ? std::string("-") : text;
+    };
+    std::printf("lost %s %s\n", offsets(pc98::CommandTailLostAt()).c_str(),
+                offsets(pc98::EnvironLostAt("zemo")).c_str());
   } else if (verb == "pid") {
     std::printf("pid %d\n", static_cast<int>(getpid()));
   } else if (verb == "hang") {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/gen2_text.h"
 #include "common/gen_zemo_record.h"
 #include "tests/harness/exchange.h"
 #include "tests/harness/harness.h"
@@ -162,13 +163,16 @@ TEST(StartFile, NameWithADriveIsNotSearchedInTheDataDirectory) {
 }
 
 // A name with a character that has no Shift-JIS form arrives without it ("CAFé" as "CAF"): it
-// must not open the file that happens to bear the rest of the name.
+// must not open the file that happens to bear the rest of the name. An option's value that lost
+// one (a data directory "\DATé" as "\DAT") is an invalid option.
 struct LostNameCase {
   const char* name;
   const char8_t* zemo;  // nullptr: not set
   std::vector<std::string> args;
-  bool prompt;  // the start-up prompt for a file that cannot be read
-  bool found;   // CAF.ZE2 became the start file all the same (named whole elsewhere)
+  bool prompt;                 // the start-up prompt for a file that cannot be read
+  bool found;                  // CAF.ZE2 became the start file all the same (named whole elsewhere)
+  bool invalidOption = false;  // the invalid option's message, and the end
+  const char* dataPath = "\\";
 };
 
 const LostNameCase kLostNameCases[] = {
@@ -179,6 +183,17 @@ const LostNameCase kLostNameCases[] = {
     // The command line comes after ZEMO and names the file whole.
     {"EnvironmentVariableThenTheCommandLine", u8"CAFé", {"-X", "CAF"}, true, true},
     {"TheSameNameWhole", nullptr, {"-X", "CAF"}, false, true},
+    {"InTheDataPath", nullptr, {"-X", Utf8(u8"-P\\DATé"), "CAF"}, false, false, true},
+    {"InsideTheDataPathOfZemo", u8"-P\\DéT", {"-X"}, false, false, true},
+    {"InTheDataPathBeforeTheNextOption", nullptr, {Utf8(u8"-P\\DAT é-X")}, false, false, true},
+    {"InTheDataDrive", nullptr, {"-X", Utf8(u8"-Dé")}, false, false, true},
+    {"InTheNameAfterADataPath",
+     nullptr,
+     {"-X", "-P\\DAT", Utf8(u8"CAFé")},
+     true,
+     false,
+     false,
+     "\\DAT\\"},
 };
 
 class LostCharacters : public ::testing::TestWithParam<LostNameCase> {};
@@ -187,9 +202,16 @@ TEST_P(LostCharacters, StartFileCountsAsUnreadable) {
   const LostNameCase& c = GetParam();
   harness::Run run;
   run.Write("a/CAF.ZE2", "x");
+  run.Write("a/DAT/CAF.ZE2", "x");
   if (c.zemo) run.SetEnv("ZEMO", Utf8(c.zemo));
-  run.Start("zemo2", "{SNAP prompt}x", c.args);
+  const int status = run.Start("zemo2", "{SNAP prompt}x", c.args);
   const std::string row = run.SnapRow("prompt", 25);
+  if (c.invalidOption) {
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(row.find(Utf8(u8"起動オプションが不正です")), std::string::npos) << row;
+    EXPECT_FALSE(run.Exists(StateFile()));
+    return;
+  }
   EXPECT_EQ(row.find(Utf8(u8"ﾃﾞｰﾀﾌｧｲﾙが読み込めません。(X:ぜもらく起動 Q:中止)?　X")) !=
                 std::string::npos,
             c.prompt)
@@ -197,6 +219,7 @@ TEST_P(LostCharacters, StartFileCountsAsUnreadable) {
   const auto s = ReadState(run);
   EXPECT_EQ(s.record.requestCode, c.found ? 16 : 1);
   EXPECT_EQ(s.record.dataName == "CAF     .ZE2", c.found);
+  EXPECT_EQ(TrimRight(s.record.dataPath.Text()), c.dataPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LostCharacters, ::testing::ValuesIn(kLostNameCases),
