@@ -155,6 +155,21 @@ bool CommandHeld(const SDL_Keysym& key) {
   return (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0;
 }
 
+// CTRL with a letter or with [ \ ] ^ types the control codes 01h to 1Eh, as the machine's
+// keyboard does, whatever Shift and kana lock say (CTRL+H is BS, CTRL+M RETURN, CTRL+[ ESC). The
+// machine's CTRL+@ would type 00h, which the programs read as the start of a special key: it
+// types nothing here. With Alt or the system key also held the press stays the host's.
+std::string ControlBytes(const SDL_Keysym& key) {
+  if ((key.mod & (KMOD_ALT | KMOD_GUI)) != 0) return "";
+  int code = 0;
+  if (key.sym >= 'a' && key.sym <= 'z') {
+    code = static_cast<int>(key.sym - 'a' + 1);
+  } else if (key.sym == '[' || key.sym == '\\' || key.sym == ']' || key.sym == '^') {
+    code = static_cast<int>(key.sym) - '@';
+  }
+  return code ? std::string(1, static_cast<char>(code)) : "";
+}
+
 SDL_Keycode PadAsMove(const SDL_Keysym& key) {
   if (key.mod & KMOD_NUM) return key.sym;
   for (const PadMove& p : kPadMoves) {
@@ -219,6 +234,7 @@ bool AllAscii(const char* text) {
 
 std::string KeyBytes(const SDL_Keysym& key, const KeyState& state) {
   std::string mapped = MappedBytes(key);
+  if (mapped.empty() && (key.mod & KMOD_CTRL) != 0) return ControlBytes(key);
   if (!mapped.empty() || CommandHeld(key)) return mapped;
   if (state.kanaLock) {
     std::string kana = KanaBytes(key);

@@ -3,6 +3,7 @@
 // message.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/scenarios/editor_scenario.h"
@@ -34,6 +35,28 @@ TEST(EditorCells, TypedTextsAreStoredInTheEditorsForm) {
   EXPECT_EQ(rows[1], "\".5   0         \"");
   EXPECT_EQ(rows[2], "\"1000 0         \"");
   EXPECT_EQ(rows[3], "\"               \"");
+}
+
+// CTRL with a letter types its control code, as on the machine's keyboard: in a cell those
+// without a meaning of their own are ignored, CTRL+H rubs out as BS does and CTRL+M ends the cell
+// as RETURN does.
+TEST(EditorCells, ControlCodesTypeNothingButTheKeysTheyAre) {
+  LoopRun loop;
+  loop.AddChild("zemof");
+  std::string ignored;
+  for (int code = 0x01; code <= 0x1E; ++code) {
+    if (code == 0x08 || code == 0x09 || code == 0x0D || code == 0x1B) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "{x%02X}", code);
+    ignored += hex;
+  }
+  const std::string script =
+      std::string(kThreeByThree) + "1" + ignored + "2{x0D}13{x08}4{x0D}" + "{SNAP ed}{F6}";
+  EXPECT_EQ(loop.Start(script, {"-X"}), kScriptEnded);
+  EXPECT_EQ(loop.run.SnapRow("ed", 4), "  0    12   14");
+  const auto rows = editor_scenario::RowsFile(loop.run);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1], "\"12   14        \"");
 }
 
 TEST(EditorCells, KeyGuideAndClockOnRow25) {

@@ -1,7 +1,8 @@
-// Exchange files the main program cannot write: a folder stands where the file should go. The
-// message stands on row 25, the data stay as typed, and the step that needed the file is refused
-// while the program goes on.
+// Exchange files the main program cannot write: a folder, a FIFO or a read-only file stands where
+// the file should go. The message stands on row 25, the data stay as typed, and the step that
+// needed the file is refused while the program goes on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -22,8 +23,18 @@ using editor_scenario::Utf8;
 
 const std::vector<std::vector<float>> kFilledCorners = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
 
-void Block(const LoopRun& loop, const std::string& name) {
-  std::filesystem::create_directories(loop.run.root() + "/b/" + name);
+// Puts what stands where an exchange file should go: a folder, a FIFO (opening it the usual way
+// would wait for a writer for good) or a file that may not be written over.
+void Block(const LoopRun& loop, const std::string& name, const std::string& how = "folder") {
+  const std::string path = loop.run.root() + "/b/" + name;
+  if (how == "fifo") {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  } else if (how == "read-only") {
+    loop.run.Write("b/" + name, "kept");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  } else {
+    std::filesystem::create_directories(path);
+  }
 }
 
 bool RowHas(const LoopRun& loop, const std::string& snap, int row, const std::string& text) {
@@ -38,6 +49,7 @@ struct EditorCase {
   const char* name;
   const char* blocked;
   const char* keys;  // the way out, after the corners, on the last cell
+  const char* how = "folder";
 };
 
 const EditorCase kEditorCases[] = {
@@ -51,6 +63,10 @@ const EditorCase kEditorCases[] = {
     {"ValuesFileForADialog", "~zemo_v.$$$", "{F8}"},
     {"ValuesFileForSaveThenQuit", "~zemo_v.$$$", "{S-F7}"},
     {"ValuesFileForQuitAnswerS", "~zemo_v.$$$", "{ESC}S"},
+    {"RowsFileAFifo", "~zemo_m.$$$", "{S-F4}", "fifo"},
+    {"ValuesFileAFifo", "~zemo_v.$$$", "{F8}", "fifo"},
+    {"RowsFileReadOnly", "~zemo_m.$$$", "{F3}", "read-only"},
+    {"ValuesFileReadOnly", "~zemo_v.$$$", "{S-F5}", "read-only"},
 };
 
 class FailedWriteInTheEditor : public ::testing::TestWithParam<EditorCase> {};
@@ -59,7 +75,7 @@ TEST_P(FailedWriteInTheEditor, RefusesTheWayOutAndEditingGoesOn) {
   const EditorCase& c = GetParam();
   LoopRun loop;
   for (const char* child : {"zemof", "zemos", "zemod"}) loop.AddChild(child, "us=-1");
-  Block(loop, c.blocked);
+  Block(loop, c.blocked, c.how);
   loop.run.SetEnv("SHELL", "/bin/sh");
   const std::string script = std::string(kThreeByThree) + kCorners + c.keys +
                              "{SNAP message}{WAIT 2500}{SNAP editor}{UP}{LEFT}55{RET}{SNAP typed}";

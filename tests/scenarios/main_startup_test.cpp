@@ -1,8 +1,10 @@
 // Start-up of the real zemo2 run headless: the usage text, the options of ZEMO and of the command
 // line, the start-file prompts, the drive probe and the title screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -234,6 +236,32 @@ TEST(StartFile, ArgumentOfLostCharactersOnlyPromptsAndQuitEnds) {
   EXPECT_NE(run.SnapRow("prompt", 25).find(Utf8(u8"ﾃﾞｰﾀﾌｧｲﾙが読み込めません")), std::string::npos)
       << run.SnapText("prompt");
   EXPECT_FALSE(run.Exists(StateFile()));
+}
+
+// A start file that is no regular file is refused at once (a FIFO would wait for a writer for
+// good, a device is no data file): the prompt for a file that cannot be read.
+TEST(StartFile, NoRegularFileIsRefusedAtOnce) {
+  const struct {
+    const char* name;
+    const char* how;
+  } cases[] = {{"fifo", "fifo"}, {"link to a device", "device"}, {"folder", "folder"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::Run run;
+    const std::string path = run.root() + "/a/ODD.ZE2";
+    std::filesystem::create_directories(run.root() + "/a");
+    if (std::string(c.how) == "fifo") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else if (std::string(c.how) == "device") {
+      std::filesystem::create_symlink("/dev/zero", path);
+    } else {
+      std::filesystem::create_directories(path);
+    }
+    EXPECT_EQ(run.Start("zemo2", "{SNAP prompt}x", {"-X", "ODD"}), kScriptEnded);
+    EXPECT_NE(run.SnapRow("prompt", 25).find(Utf8(u8"ﾃﾞｰﾀﾌｧｲﾙが読み込めません")), std::string::npos)
+        << run.SnapRow("prompt", 25);
+    EXPECT_EQ(ReadState(run).record.requestCode, 1);
+  }
 }
 
 TEST(StartFile, DiskNotReadyOffersRetryUntilQuit) {
