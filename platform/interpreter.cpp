@@ -354,6 +354,10 @@ void RunShell() {
   }
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);
+    // The shell has a terminal of its own: CTRL+C typed there reaches the program it runs, also
+    // when this program was started in the background, which ignores SIGINT and SIGQUIT.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGQUIT, SIG_DFL);
     EndWithParent(parent, SIGHUP);  // an interactive shell ignores SIGTERM
     execve(shell.c_str(), argv, envp.data());
     _exit(127);

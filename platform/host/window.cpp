@@ -45,8 +45,6 @@ constexpr Uint64 kSoundKeptMs = 1000;  // the sound device stays open this long 
 
 struct Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   std::vector<uint32_t> screen = std::vector<uint32_t>(kScreenWidth * kScreenHeight);
   std::vector<uint32_t> shown;  // the screen as last presented
   bool redraw = true;           // the window lost its picture (exposed, resized)
@@ -87,9 +85,8 @@ void SetState(State s) {
   sharedChanged.notify_all();
 }
 
-Placement Place(const Window& w) {
-  int width = kScreenWidth, height = kScreenHeight;
-  sdl->SDL_GetRendererOutputSize(w.renderer, &width, &height);
+Placement Place(const SDL_Surface& surface) {
+  const int width = surface.w, height = surface.h;
   int scale = std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
   int shownWidth = kScreenWidth * scale, shownHeight = kScreenHeight * scale;
   return {scale, {(width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight}};
@@ -174,18 +171,19 @@ bool Open(Window& w) {
   bool invisible = driver && (sdl->SDL_strcmp(driver, "offscreen") == 0 ||
                               sdl->SDL_strcmp(driver, "dummy") == 0);
   if (invisible && !(asked && sdl->SDL_strcmp(asked, driver) == 0)) return false;
+  // On X11 the window's own framebuffer, shared with the X server, shows a changed part of the
+  // window by itself; one drawn through OpenGL would upload and draw the whole window for each
+  // change, and without a graphics card that costs more than all the rest of a frame.
+  if (driver && sdl->SDL_strcmp(driver, "x11") == 0) {
+    sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   int scale = StartScale();
   w.window =
       sdl->SDL_CreateWindow("ZEMO2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!w.window) return false;
   sdl->SDL_SetWindowMinimumSize(w.window, kScreenWidth, kScreenHeight);
-  w.renderer = sdl->SDL_CreateRenderer(w.window, -1, 0);
-  if (!w.renderer) w.renderer = sdl->SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!w.renderer) return false;
-  w.texture = sdl->SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  if (!w.texture) return false;
+  if (!sdl->SDL_GetWindowSurface(w.window)) return false;
   w.keys.jisLayout = HostLayoutIsJis();
   // SDL starts with text input on; the front end decides.
   sdl->SDL_StopTextInput();
@@ -197,8 +195,6 @@ bool Open(Window& w) {
 
 void Close(Window& w) {
   CloseSoundDevice(w);
-  if (w.texture) sdl->SDL_DestroyTexture(w.texture);
-  if (w.renderer) sdl->SDL_DestroyRenderer(w.renderer);
   if (w.window) sdl->SDL_DestroyWindow(w.window);
   sdl->SDL_Quit();
 }
@@ -209,7 +205,9 @@ void PlaceTextInput(Window& w) {
   if (m.cursorRow == w.textRectRow && m.cursorCol == w.textRectCol) return;
   w.textRectRow = m.cursorRow;
   w.textRectCol = m.cursorCol;
-  Placement p = Place(w);
+  SDL_Surface* surface = sdl->SDL_GetWindowSurface(w.window);
+  if (!surface) return;
+  Placement p = Place(*surface);
   int rowHeight = kScreenHeight / std::max(1, static_cast<int>(m.rowCount));
   SDL_Rect r{p.rect.x + (m.cursorCol - 1) * 8 * p.scale,
              p.rect.y + (m.cursorRow - 1) * rowHeight * p.scale, 8 * p.scale, rowHeight * p.scale};
@@ -244,7 +242,8 @@ void SnapToScale(Window& w, Uint64 now) {
     sdl->SDL_SetWindowSize(w.window, kScreenWidth * scale, kScreenHeight * scale);
 }
 
-void HandOverCapture(const Window& w, const Placement& p) {
+// Hands the window's picture of the screen to the caller waiting for it, as RGB.
+void HandOverCapture(const SDL_Surface& surface, const Placement& p) {
   std::lock_guard<std::mutex> hold(shared);
   if (!captureTo || captured) return;
   WindowFrame& f = *captureTo;
@@ -252,8 +251,11 @@ void HandOverCapture(const Window& w, const Placement& p) {
   f.height = p.rect.h;
   f.scale = p.scale;
   f.rgb.assign(static_cast<size_t>(f.width) * f.height, 0);
-  if (sdl->SDL_RenderReadPixels(w.renderer, &p.rect, SDL_PIXELFORMAT_RGB888, f.rgb.data(),
-                                f.width * 4) != 0)
+  const auto* first = static_cast<const uint8_t*>(surface.pixels) +
+                      static_cast<size_t>(p.rect.y) * surface.pitch +
+                      static_cast<size_t>(p.rect.x) * surface.format->BytesPerPixel;
+  if (sdl->SDL_ConvertPixels(f.width, f.height, surface.format->format, first, surface.pitch,
+                             SDL_PIXELFORMAT_RGB888, f.rgb.data(), f.width * 4) != 0)
     return;
   for (uint32_t& dot : f.rgb) dot &= 0xFFFFFF;
   captured = true;
@@ -266,22 +268,64 @@ bool CaptureWanted() {
   return captureTo && !captured;
 }
 
-// The machine is looked at every frame, but a screen that has not changed is not presented again:
-// without a graphics card, scaling and presenting is what costs.
+// The part of the screen where two pictures of it differ; empty (w = 0) when they are the same.
+SDL_Rect ChangedPart(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before) {
+  SDL_Rect r{kScreenWidth, 0, 0, 0};
+  int top = -1, bottom = -1, right = -1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint32_t* a = now.data() + static_cast<size_t>(y) * kScreenWidth;
+    const uint32_t* b = before.data() + static_cast<size_t>(y) * kScreenWidth;
+    if (std::equal(a, a + kScreenWidth, b)) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x = 0;
+    while (a[x] == b[x]) ++x;
+    int last = kScreenWidth - 1;
+    while (a[last] == b[last]) --last;
+    r.x = std::min(r.x, x);
+    right = std::max(right, last);
+  }
+  if (top < 0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{r.x, top, right - r.x + 1, bottom - top + 1};
+}
+
+// The machine is looked at every frame, but only the part of the screen that changed since the
+// last frame is scaled into the window and shown again: without a graphics card, scaling and
+// showing is what costs, and a blink changes only the cursor's cell or a few characters. The
+// window's own surface keeps what it was given, so the rest of it stays as it is.
 void DrawFrame(Window& w, Uint64 now) {
   bool capture = CaptureWanted();
   // Read before the screen, so what the program drew before it began to wait is in this frame.
   w.drawnWait = machine().keyWaits.load(std::memory_order_acquire);
   bool lit = (now / kBlinkMs) % 2 == 0;
   ComposeScreen(machine(), w.screen.data(), lit, lit);
-  if (!capture && !w.redraw && w.screen == w.shown) return;
-  sdl->SDL_UpdateTexture(w.texture, nullptr, w.screen.data(), kScreenWidth * 4);
-  sdl->SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  sdl->SDL_RenderClear(w.renderer);
-  Placement p = Place(w);
-  sdl->SDL_RenderCopy(w.renderer, w.texture, nullptr, &p.rect);
-  if (capture) HandOverCapture(w, p);
-  sdl->SDL_RenderPresent(w.renderer);
+  const bool whole = w.redraw || w.shown.size() != w.screen.size();
+  const SDL_Rect part =
+      whole ? SDL_Rect{0, 0, kScreenWidth, kScreenHeight} : ChangedPart(w.screen, w.shown);
+  if (!capture && part.w == 0) return;
+  SDL_Surface* surface = sdl->SDL_GetWindowSurface(w.window);
+  SDL_Surface* source = sdl->SDL_CreateRGBSurfaceWithFormatFrom(
+      w.screen.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (!surface || !source) {
+    if (source) sdl->SDL_FreeSurface(source);
+    return;
+  }
+  Placement p = Place(*surface);
+  SDL_Rect target{p.rect.x + part.x * p.scale, p.rect.y + part.y * p.scale, part.w * p.scale,
+                  part.h * p.scale};
+  if (whole) sdl->SDL_FillRect(surface, nullptr, 0);
+  if (part.w > 0) {
+    // The blit may clip the rectangles it is given.
+    SDL_Rect from = part, to = target;
+    sdl->SDL_UpperBlitScaled(source, &from, surface, &to);
+  }
+  sdl->SDL_FreeSurface(source);
+  if (capture) HandOverCapture(*surface, p);
+  if (whole) {
+    sdl->SDL_UpdateWindowSurface(w.window);
+  } else if (part.w > 0) {
+    sdl->SDL_UpdateWindowSurfaceRects(w.window, &target, 1);
+  }
   w.shown.swap(w.screen);
   if (w.screen.size() != w.shown.size()) w.screen.resize(w.shown.size());
   w.redraw = false;
@@ -370,10 +414,6 @@ bool HandleEvent(Window& w, const SDL_Event& e) {
         w.resizedAt = std::max<Uint64>(1, sdl->SDL_GetTicks64());
         w.textRectRow = 0;  // the cursor cell has moved on the host screen
       }
-      w.redraw = true;
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
       w.redraw = true;
       break;
     case SDL_KEYDOWN:

@@ -3,8 +3,10 @@
 #include "platform/interpreter.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -156,6 +158,27 @@ TEST_F(Interpreter, ShellShowsItsOutputAndEndsOnExit) {
   EXPECT_NE(screen.find("echo hello"), std::string::npos) << screen;
   EXPECT_NE(screen.find("\nhello"), std::string::npos) << screen;
   EXPECT_EQ(CheckKey(), "") << "EXIT took the last key";
+}
+
+// CTRL+C typed into the shell stops the program it runs, even when this program was started in
+// the background (which ignores SIGINT from then on).
+TEST_F(Interpreter, ControlCStopsTheShellsProgram) {
+  setenv("SHELL", "/bin/sh", 1);
+  struct sigaction ignore {
+  }, old{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &old);
+  for (const char* key : {"s", "l", "e", "e", "p", " ",  "8", "\r", "\x03", "e", "c",
+                          "h", "o", " ", "h", "i", "\r", "E", "X",  "I",    "T", "\r"}) {
+    QueueKey(key);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  RunShell();
+  const auto took = std::chrono::steady_clock::now() - start;
+  sigaction(SIGINT, &old, nullptr);
+  const std::string screen = ScreenText();
+  EXPECT_NE(screen.find("\nhi"), std::string::npos) << screen;
+  EXPECT_LT(took, std::chrono::seconds(6)) << "the sleep ran to its end";
 }
 
 TEST_F(Interpreter, ShellThatExitsByItselfEndsToo) {

@@ -253,6 +253,33 @@ TEST_F(OffscreenWindow, InputMethodTextArrivesAsShiftJisWhileTheFrontEndIsOn) {
   EXPECT_EQ(CheckKey(), "");
 }
 
+// The window's picture is the screen as a snapshot shows it, dot for dot at the window's scale.
+void ExpectWindowShowsTheScreen(const Machine& m, const char* step) {
+  SCOPED_TRACE(step);
+  WindowFrame frame;
+  ASSERT_TRUE(CaptureWindowFrame(frame));
+  std::vector<uint32_t> expected(kScreenWidth * kScreenHeight);
+  ComposeScreen(m, expected.data(), true, false);
+  ASSERT_GE(frame.scale, 1);
+  ASSERT_EQ(frame.width, kScreenWidth * frame.scale);
+  ASSERT_EQ(frame.height, kScreenHeight * frame.scale);
+  int wrong = 0;
+  for (int y = 0; y < frame.height && wrong < 5; ++y) {
+    for (int x = 0; x < frame.width && wrong < 5; ++x) {
+      uint32_t want =
+          expected[static_cast<size_t>(y / frame.scale) * kScreenWidth + x / frame.scale];
+      uint32_t got = frame.rgb[static_cast<size_t>(y) * frame.width + x];
+      if (got != want) {
+        ++wrong;
+        ADD_FAILURE() << "window dot " << x << "," << y << ": " << std::hex << got << " not "
+                      << want;
+      }
+    }
+  }
+}
+
+// The whole screen, then changes of a few dots at its corners and of one colour everywhere:
+// each frame shows only what changed anew, and the rest stays as it was shown.
 TEST_F(OffscreenWindow, FrameIsTheComposedScreen) {
   Machine& m = machine();
   SetRowMode(25);
@@ -270,27 +297,21 @@ TEST_F(OffscreenWindow, FrameIsTheComposedScreen) {
     for (int x = 200; x < 500; ++x) m.pages[0][y][x] = static_cast<uint8_t>((x / 20 + y / 20) % 16);
   }
   m.palette[9] = 0x5A3;
+  ExpectWindowShowsTheScreen(m, "whole screen");
 
-  WindowFrame frame;
-  ASSERT_TRUE(CaptureWindowFrame(frame));
-  std::vector<uint32_t> expected(kScreenWidth * kScreenHeight);
-  ComposeScreen(m, expected.data(), true, false);  // as a snapshot shows it
-  ASSERT_GE(frame.scale, 1);
-  ASSERT_EQ(frame.width, kScreenWidth * frame.scale);
-  ASSERT_EQ(frame.height, kScreenHeight * frame.scale);
-  int wrong = 0;
-  for (int y = 0; y < frame.height && wrong < 5; ++y) {
-    for (int x = 0; x < frame.width && wrong < 5; ++x) {
-      uint32_t want =
-          expected[static_cast<size_t>(y / frame.scale) * kScreenWidth + x / frame.scale];
-      uint32_t got = frame.rgb[static_cast<size_t>(y) * frame.width + x];
-      if (got != want) {
-        ++wrong;
-        ADD_FAILURE() << "window dot " << x << "," << y << ": " << std::hex << got << " not "
-                      << want;
-      }
-    }
-  }
+  SetColour(7);
+  Locate(1, 1);
+  Print("A");
+  ExpectWindowShowsTheScreen(m, "a character in the top left corner");
+  m.pages[0][kScreenHeight - 1][kScreenWidth - 1] = 12;
+  m.pages[0][0][kScreenWidth - 1] = 3;
+  ExpectWindowShowsTheScreen(m, "dots in the right corners");
+  Locate(2, 3);
+  Print(" ");
+  m.pages[0][150][350] = 0;
+  ExpectWindowShowsTheScreen(m, "a character and a dot taken away");
+  m.palette[9] = 0x0F0;
+  ExpectWindowShowsTheScreen(m, "one colour everywhere");
 }
 
 TEST_F(OffscreenWindow, ClosingTheWindowSwitchesTheMachineOff) {
@@ -474,8 +495,6 @@ TEST_P(IdleXvfbWindow, CostsWellUnderOnePercentOfACore) {
   run.SetEnv("PC98_DISPLAY", "window");
   run.SetEnv("DISPLAY", display_);
   run.SetEnv("SDL_VIDEODRIVER", "x11");
-  run.SetEnv("SDL_RENDER_DRIVER", "software");
-  run.SetEnv("SDL_FRAMEBUFFER_ACCELERATION", "0");
   run.SetEnv("SDL_AUDIODRIVER", "dummy");
   run.SetEnv("SHELL", "/bin/sh");
   run.SetEnv("ASAN_OPTIONS", "detect_leaks=0");  // the X libraries keep what they allocate
