@@ -1,5 +1,6 @@
 // ZEMOC: the solid-view dialog.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/gen2_edit.h"
@@ -108,6 +109,9 @@ struct SolidForm {
   float interval = 0;
   std::string colours;  // the stored 7 characters until edited
   int count = 0;
+  // The count's place in the list of the colours before an edit, kept while a refused list is
+  // edited again: the refused text has a list of its own.
+  std::optional<size_t> countPlace;
   std::string boundary;
   std::string style;
   std::string density;
@@ -272,10 +276,9 @@ FormStep EditViewNumber(SolidForm& f, int field, float& value,
 }
 
 FormStep EditColours(SolidForm& f) {
-  const std::string_view oldList = CountListOf(f);
   const std::string oldText = NumberText(f.count);
   const std::string c = oldText.substr(oldText.size() - 2);
-  const size_t position = std::min<size_t>(oldList.find(c), 10);  // the fourth count at most
+  if (!f.countPlace) f.countPlace = std::min<size_t>(CountListOf(f).find(c), 10);  // 4th at most
   const int row = f.panel.Row(kColoursField);
   std::string key;
   pc98::Locate(row, f.panel.fieldColumn);
@@ -287,10 +290,12 @@ FormStep EditColours(SolidForm& f) {
     pc98::Beep();
     return FormStep::kStay;
   }
+  const size_t place = *f.countPlace;
+  f.countPlace.reset();
   const std::string_view list = DivisionCountList(n);
   PrintAt(f.panel.Row(kCountField), kListColumn, list, colourTable[kPanelColour]);
   if (list.find(c) == std::string_view::npos) {
-    const std::string_view carried = list.substr(position, 2);
+    const std::string_view carried = list.substr(place, 2);
     f.count = static_cast<int>(RoundHalfEven(TextValue(carried)));
     PrintField(f, kCountField, carried);
     ShowRecommendations(f);

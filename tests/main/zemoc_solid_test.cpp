@@ -281,6 +281,14 @@ TEST_F(SolidDialog, SurfaceColoursCarryTheCountsPosition) {
        17},
       {"a count the new list has stays", 9, {toColours, clear, "12", F(5)}, 0, "12     ", 9},
       {"one colour beeps", 9, {toColours, clear, "1", kRet, kRight, "2", F(5)}, 1, "12     ", 9},
+      // The place is that of the count in the list before the refused edit, not in the list
+      // of the refused text.
+      {"a refused list keeps the count's place",
+       17,
+       {toColours, clear, "1", kRet, kRight, "234", F(5)},
+       1,
+       "1234   ",
+       13},
       {"a count of 8 with 5 colours beeps, 17 is taken",
        9,
        {toColours, kRet, "8 ", kRet, "17", F(5)},
