@@ -167,6 +167,14 @@ TEST_F(ColourMapDialog, ColourListAndCountFollowTheAllowedCounts) {
        1,
        "12     ",
        17},
+      // The cursor stays in the last column; seven colours allow ( 7,13,25,49): 17 gives way
+      // to 25.
+      {"an eighth colour takes the place of the seventh",
+       0,
+       {ToField(4), clear, "12345678", F(5)},
+       0,
+       "1234568",
+       25},
       {"lower-case codes are stored as typed",
        0,
        {ToField(4), clear, "abc", F(5)},

@@ -2,10 +2,12 @@
 // contour map's recalculation, the stereogram's limits and first-use defaults, and where each
 // goes afterwards.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
+#include "main/zemoc2.h"
 #include "tests/main/zemoc_fixture.h"
 
 namespace zemo {
@@ -72,6 +74,29 @@ TEST_F(ContourDialog, FieldsStyleAndRecalculation) {
        1},
       // Back to V: the entered range 10 to 70 gives interval 4 and first level 14.
       {"V recalculates at once", {"D", "V", F(1)}, 0, 9.7f, 14, 4, "N", 0},
+      {"D and f.1 at once recalculate nothing", {"D", F(1)}, 0, 9.7f, 10, 5, "N", 1},
+      // The letter at the last recalculation follows every recalculation: D pressed twice and
+      // P pressed twice still recalculate when the reference field is left.
+      {"V, D, D keeps the recalculation pending",
+       {"D", "D", kRet, kRet, F(1)},
+       0,
+       9.7f,
+       14,
+       4,
+       "N",
+       1},
+      // P presets the reference 70: range 14.29 to 100, a sixteenth 5.36 gives 5, first level
+      // 19.29 to 2 digits.
+      {"P twice keeps it pending", {"P", "P", kRet, kRet, F(1)}, 0, 9.7f, 19, 5, "N", 2},
+      // Range 20 to 140 in P with reference 50: a sixteenth 7.5 gives 10, first level 30.
+      {"P with a reference of 0 beeps, not even ESC leaves",
+       {"P", kRet, Clear8(), "0", kEsc, Clear8(), "50", F(1)},
+       1,
+       9.7f,
+       30,
+       10,
+       "N",
+       2},
       // D with the reference 0 has the entered range: 10 + 4 to 2 digits.
       {"up from the scale skips the hidden reference",
        {kRet, kUp, "D", kRet, kRet, F(1)},
@@ -98,19 +123,66 @@ TEST_F(ContourDialog, FieldsStyleAndRecalculation) {
 TEST_F(ContourDialog, ChangedConversionOrReferenceMarksTheDataChanged) {
   struct Case {
     const char* name;
+    bool storedD;  // D with reference 10, applied to the grid
     std::vector<std::string> keys;
     int unsaved;
+    float reference;
+    float appliedReference;
   } cases[] = {
-      {"nothing changed", {F(5)}, 0},
-      {"a conversion", {"D", F(5)}, -1},
-      {"only the style", {kDown, kDown, kDown, kDown, "F", F(5)}, -1},
+      {"nothing changed", false, {F(5)}, 0, 0, 0},
+      {"a conversion", false, {"D", F(5)}, -1, 0, 0},
+      {"only the style", false, {kDown, kDown, kDown, kDown, "F", F(5)}, -1, 0, 0},
+      {"the same conversion and reference", true, {kRet, kRet, F(5)}, 0, 10, 10},
+      {"a new reference", true, {kRet, Clear8(), "20", F(5)}, -1, 20, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RunCase(EditContourConditions, c.keys);
+    RunCase(EditContourConditions, c.keys, [&c] {
+      if (!c.storedD) return;
+      ConditionRecord& r = conditionRecord;
+      r.valueConversion = r.appliedValueConversion = 1;
+      r.referenceValue = r.appliedReferenceValue = 10;
+    });
     EXPECT_EQ(conditionRecord.unsavedChanges, c.unsaved);
+    EXPECT_FLOAT_EQ(conditionRecord.referenceValue, c.reference);
+    EXPECT_FLOAT_EQ(conditionRecord.appliedReferenceValue, c.appliedReference);
     EXPECT_EQ(conditionRecord.requestCode, 2) << "f.5 back to the editor";
     EXPECT_EQ(dialogCancelled, -1);
+  }
+}
+
+TEST_F(ContourDialog, EscapeStoresNothingButTheOpeningStays) {
+  // What the opening leaves: the first-use defaults of the scale routine.
+  float maxScale = 0;
+  ConditionRecord opened = conditionRecord;
+  std::swap(opened, conditionRecord);
+  CalcMapMaxScale(maxScale);
+  std::swap(opened, conditionRecord);
+  const uint32_t beeps =
+      Run(EditContourConditions, {"D", kRet, Clear8(), "10", kRet, Clear8(), "3", kRet, Clear8(),
+                                  "1", kRet, Clear8(), "2", kRet, "F", kEsc});
+  EXPECT_EQ(beeps, 0u);
+  opened.requestCode = 2;
+  EXPECT_EQ(conditionRecord, opened);
+  EXPECT_EQ(dialogCancelled, -1);
+}
+
+// Values all equal: 1 stands in for the range, whose sixteenth 0.0625 gives the interval 0.05;
+// the first level is the minimum plus that to 2 digits, for D and back for V.
+TEST_F(ContourDialog, FlatGridNeverDividesByZero) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    float start;
+  } cases[] = {
+      {"D with reference 1", {"D", kRet, Clear8(), "1", kRet, F(5)}, 4},
+      {"back to V", {"D", kRet, Clear8(), "1", kRet, kUp, kUp, "V", F(5)}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunCase(EditContourConditions, c.keys, [] { UseGrid({{"5", "5"}, {"5", "5"}}); });
+    EXPECT_FLOAT_EQ(conditionRecord.mapInterval, 0.05f);
+    EXPECT_FLOAT_EQ(conditionRecord.mapStartValue, c.start);
   }
 }
 

@@ -151,6 +151,11 @@ TEST_F(SolidDialog, ConversionRecalculatesHeightAndBase) {
       // Range 20 to 100 in P with reference 50: base 0 (100 / 20 > 2), height 100 / 240.
       {"P when the reference is left", 0, false, {"P", kRet, Clear8(), "50", kRet, F(5)}, 0.42f, 0},
       {"D and f.5 at once recalculate nothing", 0, false, {"D", F(5)}, 2, 3},
+      // The letter at the last recalculation follows every recalculation: D pressed twice and
+      // P pressed twice still recalculate when the reference field is left. Range 5 to 45 in D.
+      {"V, D, D keeps the recalculation pending", 0, false, {"D", "D", kRet, kRet, F(5)}, 0.83f, 0},
+      // Range 200 to 1000 in P: height 100 / 2400 to two digits.
+      {"P twice keeps it pending", 0, false, {"P", "P", kRet, kRet, F(5)}, 0.042f, 0},
       // X from 100 down to 0: the signed X extent is -100, so the Y extent 50 decides.
       {"decreasing X coordinates", 0, true, {"D", "V", F(5)}, 0.42f, 0},
   };
