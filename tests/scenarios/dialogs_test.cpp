@@ -137,6 +137,32 @@ const PanelCase kPanelCases[] = {
          {24, ""},
          {25, Utf8(u8"       入力値  :      平均値 =30.75    最大値 =70       最小値 =10")},
      }},
+    {"ContourMapOverThePicture",
+     "{S-F4}t{SNAP p}",
+     {
+         {1, Utf8(u8"  ぜもらくⅡ＿色分図         NEW_FILE.ZE2")},
+         {15, At(10, u8"┏━━━ 線分図の作図条件設定 ━━━━━━┓")},
+         {16, At(10, u8"┃ 値 変 換=[V](V;入力値 D;差分 P;百分率) ┃")},
+         {17, At(10, u8"┃                                        ┃")},
+         {18, At(10, u8"┃ 作図倍率=[9.7     ](Max= 9.7       )   ┃")},
+         {21, At(10, u8"┃ 図 様 式=[N](N;通常 D;立体細 F;立体太) ┃")},
+         {22, At(10, u8"┗━━ [f･1]実行  [f･5]中止  [ESC]ｷｬﾝｾﾙ ━┛")},
+         {25, Utf8(u8"       入力値  :      平均値 =30.75    最大値 =70       最小値 =10")},
+     }},
+    // The density chosen before the surface comes back with the wire frame.
+    {"SolidBackToTheWireFrame",
+     "{F5}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{RET}H{UP}S{SNAP s}W{SNAP p}",
+     {
+         {13, At(10, u8"┃ 図 様 式=[W]       (W;ﾜｲﾔｰﾌﾚｰﾑ  S;ｻｰﾌｪｽ) ┃")},
+         {14, At(10, u8"┃                                          ┃")},
+         {15, At(10, u8"┃ 描画密度=[H]       (L;粗  M;中  H;密)    ┃")},
+         {16, At(10, u8"┃ 隠線処理=[Y]       (Y;する  N;しない)    ┃")},
+         {17, At(10, u8"┃                                          ┃")},
+         {18, At(10, u8"┃                                          ┃")},
+         {19, At(10, u8"┃                                          ┃")},
+         {20, At(10, u8"┃                                          ┃")},
+         {21, At(10, u8"┃                                          ┃")},
+     }},
     // The surface: recommended levels for 9 divisions of the range 10 to 70.
     {"SolidSurfaceFromTheEditor",
      "{F5}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}S{SNAP p}",
@@ -194,6 +220,72 @@ TEST(DialogPanel, VHidesTheReferenceAndBlanksRow24) {
   EXPECT_EQ(run.SnapRow("v", 20), At(10, u8"┃ 間 隔 値=[4       ]                    ┃"));
 }
 
+// ---- Refusals, through the real program
+
+// A field with a value that breaks its rule beeps, is edited again and holds the dialog: ESC,
+// f.1 and f.5 beep too and the panel stays. Mended, f.5 stores it: the dialog opened again shows
+// the new value.
+struct RefusalCase {
+  const char* name;
+  const char* keys;  // after the data: {SNAP stuck} after the refused keys, {SNAP again} reopened
+  uint32_t beeps;
+  int row;
+  int column;  // the panel's
+  std::u8string_view stuck;
+  std::u8string_view again;
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"ColourMapScaleAboveMax",
+     "{F4}{RET}{DEL}{DEL}{DEL}10{ESC}{F1}{F5}{SNAP stuck}{DEL}{DEL}5{F5}{F4}{SNAP again}", 3, 13,
+     10, u8"┃ 作図倍率=[10      ](Max= 9.7       )   ┃",
+     u8"┃ 作図倍率=[5       ](Max= 9.7       )   ┃"},
+    {"ColourMapPercentOfZero",
+     "{F4}P{RET}{DEL}{DEL}0{ESC}{F1}{F5}{SNAP stuck}{DEL}50{F5}{F4}{SNAP again}", 3, 12, 10,
+     u8"┃ 基 準 値=[0       ]                    ┃",
+     u8"┃ 基 準 値=[50      ]                    ┃"},
+    {"ColourMapOneColour",
+     "{F4}{DOWN}{DOWN}{DOWN}{DOWN}{DEL}{DEL}{DEL}{DEL}{DEL}1{ESC}{F1}{F5}{SNAP stuck}{RIGHT}2{F5}"
+     "{F4}{SNAP again}",
+     3, 16, 10, u8"┃ 分割面色=[1       ](低→高順に2～7色)  ┃",
+     u8"┃ 分割面色=[12      ](低→高順に2～7色)  ┃"},
+    {"ContourMapIntervalOfZero",
+     "{F3}{RET}{RET}{RET}{DEL}0{ESC}{F1}{F5}{SNAP stuck}{DEL}2{F5}{F3}{SNAP again}", 3, 20, 10,
+     u8"┃ 間 隔 値=[0       ]                    ┃",
+     u8"┃ 間 隔 値=[2       ]                    ┃"},
+    {"StereogramSixteenLevels", "{F8}{RET}16{ESC}{F1}{F5}{SNAP stuck}12{F5}{F8}{SNAP again}", 3, 18,
+     16, u8"┃ 階層数=[16]  (2 ～  15)          ┃", u8"┃ 階層数=[12]  (2 ～  15)          ┃"},
+    {"SolidViewElevationBelowZero",
+     "{F5}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DEL}{DEL}-1{ESC}{F1}{F5}{SNAP stuck}{DEL}{DEL}90{F5}{F5}"
+     "{SNAP again}",
+     3, 11, 10, u8"┃ 俯瞰角度=[-1      ](0;真上  ～  90;真横) ┃",
+     u8"┃ 俯瞰角度=[90      ](0;真上  ～  90;真横) ┃"},
+    {"SolidSurfaceOneColour",
+     "{F5}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}S{RET}{RET}{RET}{DEL}{DEL}{DEL}{DEL}{DEL}1{ESC}"
+     "{F1}{F5}{SNAP stuck}{RIGHT}2{F5}{F5}{SNAP again}",
+     3, 16, 10, u8"┃ 分割面色=[1       ](低→高順に2～7色)    ┃",
+     u8"┃ 分割面色=[12      ](低→高順に2～7色)    ┃"},
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class DialogRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(DialogRefusal, HoldsTheDialogUntilMended) {
+  const RefusalCase& c = GetParam();
+  harness::Run run;
+  run.KeepMachine();
+  ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + c.keys, {"-"}), kScriptEnded);
+  EXPECT_EQ(run.SnapRow("stuck", c.row), At(c.column, c.stuck));
+  EXPECT_EQ(run.SnapRow("again", c.row), At(c.column, c.again));
+  EXPECT_EQ(run.machine()->beeps.load(), c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogRefusal, ::testing::ValuesIn(kRefusalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Ways out
 
 struct WayOutCase {
@@ -212,7 +304,8 @@ const WayOutCase kWayOutCases[] = {
     {"StereogramEscToTheMenu", "{S-F4}r{ESC}{SNAP after}", u8"色分図", u8"N:新規", 14},
     {"F1DrawsTheColourMap", "{S-F3}h{F1}{SNAP after}", u8"色分図", u8"N:新規", 14},
     {"F1DrawsTheContourMap", "{F3}{F1}{SNAP after}", u8"等値線", u8"N:新規", 13},
-    {"StereogramF1Requests18", "{F8}{F1}{SNAP after}", u8"", u8"", 18},
+    {"StereogramF1DrawsTheStereogram", "{F8}{F1}{SNAP after}", u8"ＲＤＳ(^_^)", u8"N:新規", 18},
+    {"SolidF1DrawsTheSolidView", "{F5}{F1}{SNAP after}", u8"立体図", u8"N:新規", 15},
     {"SolidF5BackToTheEditor", "{F5}{F5}{SNAP after}", u8"データ更新", u8"", 0},
     {"SolidEscBackToTheMenu", "{S-F4}d{ESC}{SNAP after}", u8"色分図", u8"N:新規", 14},
 };
