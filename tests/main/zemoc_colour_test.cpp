@@ -353,12 +353,7 @@ TEST_F(ColourMapDialog, CommitMarksChangesAndKeepsTheAppliedConversion) {
 }
 
 TEST_F(ColourMapDialog, EscapeStoresNothingButTheOpeningStays) {
-  // What the opening leaves: the first-use defaults of the scale routine.
-  float maxScale = 0;
-  ConditionRecord opened = conditionRecord;
-  std::swap(opened, conditionRecord);
-  CalcMapMaxScale(maxScale);
-  std::swap(opened, conditionRecord);
+  ConditionRecord opened = AsTheMapDialogsOpenIt();
   const uint32_t beeps = Run({"D",  kRet,  Clear8(), "10", kRet, Clear8(), "3",  kRet, Clear8(),
                               "1",  kDown, kDown,    kDel, kDel, kDel,     kDel, kDel, "12",
                               kRet, kDel,  kDel,     "9",  kRet, "-",      kEsc});

@@ -152,12 +152,7 @@ TEST_F(ContourDialog, ChangedConversionOrReferenceMarksTheDataChanged) {
 }
 
 TEST_F(ContourDialog, EscapeStoresNothingButTheOpeningStays) {
-  // What the opening leaves: the first-use defaults of the scale routine.
-  float maxScale = 0;
-  ConditionRecord opened = conditionRecord;
-  std::swap(opened, conditionRecord);
-  CalcMapMaxScale(maxScale);
-  std::swap(opened, conditionRecord);
+  ConditionRecord opened = AsTheMapDialogsOpenIt();
   const uint32_t beeps =
       Run(EditContourConditions, {"D", kRet, Clear8(), "10", kRet, Clear8(), "3", kRet, Clear8(),
                                   "1", kRet, Clear8(), "2", kRet, "F", kEsc});

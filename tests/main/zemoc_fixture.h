@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/zemoc.h"
+#include "main/zemoc2.h"
 #include "main/zemoi.h"
 #include "platform/beep.h"
 #include "platform/keyboard.h"
@@ -61,6 +63,17 @@ class DialogTest : public GridTest {
     const uint32_t before = pc98::BeepCount();
     dialog();
     return pc98::BeepCount() - before;
+  }
+
+  // The record as the opening of the colour-map and contour-map dialogs leaves it: with the
+  // first-use defaults of the scale routine.
+  static ConditionRecord AsTheMapDialogsOpenIt() {
+    ConditionRecord opened = conditionRecord;
+    std::swap(opened, conditionRecord);
+    float maxScale = 0;
+    CalcMapMaxScale(maxScale);
+    std::swap(opened, conditionRecord);
+    return opened;
   }
 
   // The text of a row from a column, as many bytes as given.
