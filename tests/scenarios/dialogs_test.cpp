@@ -310,6 +310,10 @@ const WayOutCase kWayOutCases[] = {
     {"SolidEscBackToTheMenu", "{S-F4}d{ESC}{SNAP after}", u8"色分図", u8"N:新規", 14},
 };
 
+void PrintTo(const WayOutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DialogWayOut : public ::testing::TestWithParam<WayOutCase> {};
 
 TEST_P(DialogWayOut, LeadsBackOrToTheDrawing) {
@@ -345,6 +349,10 @@ const RestoreCase kRestoreCases[] = {
     {"StereogramOverAColourMap", "{S-F4}", "r1{RET}9 {F5}"},
     {"SolidViewOverAColourMap", "{S-F4}", "d{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}S{ESC}"},
 };
+
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DialogRestore : public ::testing::TestWithParam<RestoreCase> {};
 
