@@ -2,6 +2,7 @@
 // message, the main menu back with its state file, the data untouched.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,6 +66,82 @@ TEST(PrinterFault, APrinterThatFailsAnywhereInTheStream) {
 TEST(PrinterFault, APrinterThatStopsTakingBytes) {
   ExpectFailedPrint("(head -c 100 >/dev/null; exec sleep 30)", "stalled after 100 bytes");
 }
+
+// However the printer fails, the user gets one message, two beeps, and the print's way back: the
+// main menu after a print run, the grid editor after its data table. The steps after a failure
+// still go to the printer; none of them may wait on it for long.
+struct OneMessageCase {
+  const char* name;
+  const char* keys;     // after the five by four data, up to the message
+  const char* printer;  // PC98_PRINTER; "" for a folder that does not exist
+  std::u8string_view message;
+  std::u8string_view back;  // a text of the screen after the message
+};
+
+void PrintTo(const OneMessageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+constexpr std::u8string_view kMissing = u8"｢PRINT.SYS｣が登録されていません ....";
+constexpr std::u8string_view kIncomplete = u8"印刷が完了しませんでした ......";
+constexpr const char* kFromMainMenu = "{S-F4}p{F1}";
+constexpr const char* kFromEditor = "{F10}";
+
+class PrinterFailure : public ::testing::TestWithParam<OneMessageCase> {};
+
+TEST_P(PrinterFailure, GivesOneMessageAndTheWayBack) {
+  const OneMessageCase& c = GetParam();
+  const std::string script =
+      NewFiveByFour() + c.keys + "{SNAP message}{WAIT 3000}{SNAP after}{WAIT 3000}{SNAP later}";
+  // The beeps of the same keys with a printer that takes everything.
+  harness::Run clean;
+  clean.KeepMachine();
+  ASSERT_EQ(clean.Start("zemo2", script, {"-"}), kScriptEnded);
+  const uint32_t cleanBeeps = clean.machine()->beeps.load();
+
+  harness::Run run;
+  run.KeepMachine();
+  const std::string printer = c.printer;
+  run.SetEnv("PC98_PRINTER",
+             printer.empty() ? run.root() + "/no such folder/printer.out" : "|" + printer);
+  const std::time_t start = std::time(nullptr);
+  ASSERT_EQ(run.Start("zemo2", script, {"-"}), kScriptEnded);
+  const double seconds = std::difftime(std::time(nullptr), start);
+  EXPECT_EQ(run.machine()->beeps.load(), cleanBeeps + 2) << "one message beeps twice";
+  EXPECT_NE(run.SnapRow("message", 25).find(Utf8(c.message)), std::string::npos)
+      << run.SnapRow("message", 25);
+  for (const char* snap : {"after", "later"}) {
+    EXPECT_NE(run.SnapText(snap).find(Utf8(c.back)), std::string::npos) << run.SnapText(snap);
+    EXPECT_EQ(run.SnapRow(snap, 25).find(Utf8(kMissing)), std::string::npos);
+    EXPECT_EQ(run.SnapRow(snap, 25).find(Utf8(kIncomplete)), std::string::npos);
+  }
+  // One wait of the printer (10 s) for the step it stalled at and one for its end; the slow
+  // sanitizer build and a loaded machine get the rest.
+  EXPECT_LT(seconds, 45) << "the print waited on the printer for every step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, PrinterFailure,
+    ::testing::Values(
+        OneMessageCase{"MissingAtTheMainMenu", kFromMainMenu, "", kMissing, u8"P:印刷"},
+        OneMessageCase{"GoneAfterTheHeading", kFromMainMenu, "head -c 100 >/dev/null; exit 1",
+                       kIncomplete, u8"P:印刷"},
+        OneMessageCase{"GoneInTheFigure", kFromMainMenu, "head -c 5000 >/dev/null; exit 1",
+                       kIncomplete, u8"P:印刷"},
+        OneMessageCase{"StallsInTheFigure", kFromMainMenu,
+                       "(head -c 5000 >/dev/null; exec sleep 60)", kIncomplete, u8"P:印刷"},
+        OneMessageCase{"ReadsNothingAndNeverEnds", kFromMainMenu, "exec sleep 60", kIncomplete,
+                       u8"P:印刷"},
+        OneMessageCase{"FailsAtItsEnd", kFromMainMenu, "cat >/dev/null; exit 1", kIncomplete,
+                       u8"P:印刷"},
+        OneMessageCase{"MissingAtTheEditor", kFromEditor, "", kMissing, u8"新規入力"},
+        OneMessageCase{"GoneInTheTable", kFromEditor, "head -c 200 >/dev/null; exit 1", kIncomplete,
+                       u8"新規入力"},
+        OneMessageCase{"StallsInTheTable", kFromEditor, "(head -c 200 >/dev/null; exec sleep 60)",
+                       kIncomplete, u8"新規入力"},
+        OneMessageCase{"TableFailsAtItsEnd", kFromEditor, "cat >/dev/null; exit 1", kIncomplete,
+                       u8"新規入力"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // For each n, the n-th write operation of every program of the run on the exchange drive fails
 // on the way from the editor to a finished print: the main program goes on; the exchange files
