@@ -256,8 +256,8 @@ uint16_t LipsSecondPlane(const ConditionRecord& record) {
       return pc98::kPlane0;
     case PictureKind::kColour: {
       const std::string colours = UpperCase(PictureColours(record));
-      const size_t first = kPlaneOrder.find(colours[kTitleColour]);
-      const size_t second = kPlaneOrder.find(colours[kNameColour]);
+      const size_t first = kPlaneOrder.find(colours[0]);
+      const size_t second = kPlaneOrder.find(colours[1]);
       return second > first ? pc98::kPlane0 : pc98::kPlane1;
     }
     case PictureKind::kOther:
