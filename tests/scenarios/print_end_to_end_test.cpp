@@ -31,16 +31,16 @@ using Dots = std::vector<std::vector<bool>>;
 
 struct DecodedCopy {
   int columns = 0;
+  int bandHeight = 0;
   std::map<std::string, Dots> passes;  // by colour selection; "" for the black copy
   bool ended = false;                  // the end sequence closed the copy
 };
 
 // Reads bands of a dot-matrix copy: an optional colour selection of 3 bytes, the band header,
-// the data bytes, and CR with LF, or CR alone between the passes of a colour band.
+// the data bytes, and CR with LF, or CR alone between the passes of a colour band. PC-PR201's
+// header tells 8-dot bands (ESC "S") from the reduced size's 16-dot ones (ESC "I").
 DecodedCopy DecodeBands(const std::string& s, size_t at, bool escP) {
   DecodedCopy copy;
-  const int height = escP ? 24 : 8;
-  const int bytes = height / 8;
   int band = 0;
   const std::string end = escP ? kEsc + "2" + kEsc + "l\x01" : kEsc + "M" + kEsc + "A";
   while (at < s.size()) {
@@ -54,15 +54,23 @@ DecodedCopy DecodeBands(const std::string& s, size_t at, bool escP) {
       at += 3;
     }
     int n = 0;
+    int height = 24;
     if (escP) {
       EXPECT_EQ(s.substr(at, 3), kEsc + "*\x27") << "band header at " << at;
       n = static_cast<unsigned char>(s[at + 3]) + 256 * static_cast<unsigned char>(s[at + 4]);
       at += 5;
     } else {
-      EXPECT_EQ(s.substr(at, 2), kEsc + "S") << "band header at " << at;
+      EXPECT_TRUE(s.substr(at, 2) == kEsc + "S" || s.substr(at, 2) == kEsc + "I")
+          << "band header at " << at;
+      height = s[at + 1] == 'I' ? 16 : 8;
       n = std::stoi(s.substr(at + 2, 4));
       at += 6;
     }
+    const int bytes = height / 8;
+    if (copy.bandHeight != 0) {
+      EXPECT_EQ(height, copy.bandHeight) << "band " << band;
+    }
+    copy.bandHeight = height;
     copy.columns = n;
     Dots& dots = copy.passes[selection];
     dots.resize(static_cast<size_t>(height) * (band + 1), std::vector<bool>(n));
@@ -150,11 +158,16 @@ const std::map<std::string, std::string> kEscPPasses = {{kEsc + "r3", "02468ACE"
                                                         {kEsc + "r5", "012389AB"},
                                                         {kEsc + "r0", "8-15"}};
 
+// The figure-size field set to 1 (reduced), on the printer in force or on PC-PR201 colour.
+constexpr const char* kReduced = "{DOWN}{DOWN}{DOWN}{DOWN}1";
+constexpr const char* kReducedColour = "4{DOWN}{DOWN}{DOWN}{DOWN}1";
+
 struct FigureCase {
   const char* name;
   std::string drawKeys;    // after the data, up to the picture under the main menu
   const char* dialogKeys;  // in the print dialog, before f･1
   bool escP;
+  int bandHeight;
   std::map<std::string, std::string> passLists;  // selection: colour codes it inks ("" black)
 };
 
@@ -212,8 +225,9 @@ TEST_P(PrintFromMainMenu, FigureBandsHoldTheScreensRectangle) {
   for (const auto& [selection, codes] : c.passLists) {
     ASSERT_TRUE(copy.passes.count(selection)) << "pass " << selection;
     const Dots& dots = copy.passes.at(selection);
+    EXPECT_EQ(copy.bandHeight, c.bandHeight);
     EXPECT_GE(static_cast<int>(dots.size()), height + 1);
-    EXPECT_LT(static_cast<int>(dots.size()), height + 1 + (c.escP ? 24 : 8));
+    EXPECT_LT(static_cast<int>(dots.size()), height + 1 + c.bandHeight);
     ExpectPassMatchesScreen(dots, screen, x0, y0, PassInk(r, codes),
                             std::string(c.name) + " pass " + selection);
   }
@@ -223,28 +237,35 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, PrintFromMainMenu,
     ::testing::Values(
         // The default printer PC-PR201: entries 8 to 15 in black.
-        FigureCase{"ColourMapOnPcPr201", kColourMap, "", false, kBlackCopy},
-        FigureCase{"ContourMapOnPcPr201", kContourMap, "", false, kBlackCopy},
+        FigureCase{"ColourMapOnPcPr201", kColourMap, "", false, 8, kBlackCopy},
+        FigureCase{"ContourMapOnPcPr201", kContourMap, "", false, 8, kBlackCopy},
         // ESC/P: the figure size becomes 1/2 as the printer changes; 24-dot bands.
-        FigureCase{"ContourMapOnEscP", kContourMap, "2", true, kBlackCopy},
-        FigureCase{"ColourMapOnPcPr201Colour", kColourMap, "4", false, kPcPr201Passes},
-        FigureCase{"ColourMapOnEscPColour", kColourMap, "5", true, kEscPPasses},
+        FigureCase{"ContourMapOnEscP", kContourMap, "2", true, 24, kBlackCopy},
+        FigureCase{"ColourMapOnPcPr201Colour", kColourMap, "4", false, 8, kPcPr201Passes},
+        FigureCase{"ColourMapOnEscPColour", kColourMap, "5", true, 24, kEscPPasses},
         // The wire frame is drawn in entries 9 to 11 only: black on every printer, colour ones
         // included.
-        FigureCase{"WireFrameOnPcPr201", kWireFrame, "", false, kBlackCopy},
-        FigureCase{"WireFrameOnEscP", kWireFrame, "2", true, kBlackCopy},
-        FigureCase{"WireFrameOnPcPr201Colour", kWireFrame, "4", false, kBlackCopy},
-        FigureCase{"WireFrameOnEscPColour", kWireFrame, "5", true, kBlackCopy},
+        FigureCase{"WireFrameOnPcPr201", kWireFrame, "", false, 8, kBlackCopy},
+        FigureCase{"WireFrameOnEscP", kWireFrame, "2", true, 24, kBlackCopy},
+        FigureCase{"WireFrameOnPcPr201Colour", kWireFrame, "4", false, 8, kBlackCopy},
+        FigureCase{"WireFrameOnEscPColour", kWireFrame, "5", true, 24, kBlackCopy},
         // The banded surface is a colour picture of the solid colours.
-        FigureCase{"SurfaceOnPcPr201", kSurface, "", false, kBlackCopy},
-        FigureCase{"SurfaceOnEscP", kSurface, "2", true, kBlackCopy},
-        FigureCase{"SurfaceOnPcPr201Colour", kSurface, "4", false, kPcPr201Passes},
-        FigureCase{"SurfaceOnEscPColour", kSurface, "5", true, kEscPPasses},
+        FigureCase{"SurfaceOnPcPr201", kSurface, "", false, 8, kBlackCopy},
+        FigureCase{"SurfaceOnEscP", kSurface, "2", true, 24, kBlackCopy},
+        FigureCase{"SurfaceOnPcPr201Colour", kSurface, "4", false, 8, kPcPr201Passes},
+        FigureCase{"SurfaceOnEscPColour", kSurface, "5", true, 24, kEscPPasses},
         // The stereogram's dots and frame stand in entries 10 to 14.
-        FigureCase{"StereogramOnPcPr201", kStereogram, "", false, kBlackCopy},
-        FigureCase{"StereogramOnEscP", kStereogram, "2", true, kBlackCopy},
-        FigureCase{"StereogramOnPcPr201Colour", kStereogram, "4", false, kBlackCopy},
-        FigureCase{"StereogramOnEscPColour", kStereogram, "5", true, kBlackCopy}),
+        FigureCase{"StereogramOnPcPr201", kStereogram, "", false, 8, kBlackCopy},
+        FigureCase{"StereogramOnEscP", kStereogram, "2", true, 24, kBlackCopy},
+        FigureCase{"StereogramOnPcPr201Colour", kStereogram, "4", false, 8, kBlackCopy},
+        FigureCase{"StereogramOnEscPColour", kStereogram, "5", true, 24, kBlackCopy},
+        // The reduced size on PC-PR201: 16-dot bands, in black and in the colour passes.
+        FigureCase{"ColourMapReducedOnPcPr201", kColourMap, kReduced, false, 16, kBlackCopy},
+        FigureCase{"SurfaceReducedOnPcPr201Colour", kSurface, kReducedColour, false, 16,
+                   kPcPr201Passes},
+        FigureCase{"StereogramReducedOnPcPr201", kStereogram, kReduced, false, 16, kBlackCopy},
+        FigureCase{"WireFrameReducedOnPcPr201Colour", kWireFrame, kReducedColour, false, 16,
+                   kBlackCopy}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // LIPS copies whole rows, bytes 1 to 78 of each (dots 8 to 631), from plane E000h (bit 3 of the
@@ -254,7 +275,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct LipsCase {
   const char* name;
   std::string drawKeys;
-  int secondPlaneBit;  // 0 for none
+  int secondPlaneBit;         // 0 for none
+  const char* sizeKeys = "";  // in the figure-size field
+  const char* position = "0";
+  const char* resolution = "80";
+  int rowsPerFeed = 13;
 };
 
 void PrintTo(const LipsCase& c, std::ostream* os) {
@@ -267,15 +292,18 @@ TEST_P(PrintFromMainMenuOnLips, RowsHoldThePlanesOfTheFramesRows) {
   const LipsCase& c = GetParam();
   harness::Run run;
   run.SetEnv("PC98_CLOCK", "2027-01-02T10:00:00");
-  ASSERT_EQ(
-      run.Start("zemo2", NewFiveByFour() + c.drawKeys + "{SNAP picture}p3{F1}{SNAP after}", {"-"}),
-      kScriptEnded);
+  ASSERT_EQ(run.Start("zemo2",
+                      NewFiveByFour() + c.drawKeys + "{SNAP picture}p3{DOWN}{DOWN}{DOWN}{DOWN}" +
+                          c.sizeKeys + "{F1}{SNAP after}",
+                      {"-"}),
+            kScriptEnded);
   const ConditionRecord r = ReadState(run).record;
   const int y0 = static_cast<int>(std::nearbyint(r.printFrameY));
   const int rows = static_cast<int>(std::nearbyint(r.printFrameHeight)) + 1;
   const harness::Picture screen = run.SnapGraphics("picture");
   const std::string stream = run.Printer();
-  const std::string start = kEsc + "[0`" + kEsc + "[78;" + std::to_string(rows) + ";80&u";
+  const std::string start = kEsc + "[" + c.position + "`" + kEsc + "[78;" + std::to_string(rows) +
+                            ";" + c.resolution + "&u";
   size_t at = stream.find(start);
   ASSERT_NE(at, std::string::npos);
   at += start.size();
@@ -298,16 +326,17 @@ TEST_P(PrintFromMainMenuOnLips, RowsHoldThePlanesOfTheFramesRows) {
   EXPECT_EQ(mismatches, 0);
   EXPECT_GT(inked, 1000);
   EXPECT_EQ(stream.substr(at, 4), kEsc + "[1`");
-  EXPECT_EQ(stream.substr(at + 4, 2 + std::to_string(rows / 13 + 2).size() + 1),
-            kEsc + "[" + std::to_string(rows / 13 + 2) + "e");
+  const std::string feeds = std::to_string(rows / c.rowsPerFeed + 2);
+  EXPECT_EQ(stream.substr(at + 4, 2 + feeds.size() + 1), kEsc + "[" + feeds + "e");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PrintFromMainMenuOnLips,
-                         ::testing::Values(LipsCase{"ColourMap", kColourMap, 1},
-                                           LipsCase{"WireFrame", kWireFrame, 0},
-                                           LipsCase{"Surface", kSurface, 1},
-                                           LipsCase{"Stereogram", kStereogram, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PrintFromMainMenuOnLips,
+    ::testing::Values(LipsCase{"ColourMap", kColourMap, 1}, LipsCase{"WireFrame", kWireFrame, 0},
+                      LipsCase{"Surface", kSurface, 1}, LipsCase{"Stereogram", kStereogram, 0},
+                      LipsCase{"SurfaceOneThird", kSurface, 1, "1", "26", "240", 39},
+                      LipsCase{"StereogramTwoThirds", kStereogram, 0, "2", "13", "120", 20}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ESC at the first band: the copy stops at once and the end sequences still go out.
 TEST(PrintFromMainMenu, EscStopsTheCopyAndTheEndSequenceFollows) {
