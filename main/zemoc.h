@@ -5,6 +5,8 @@
 // main menu's choice.
 #pragma once
 
+#include "common/gen_zemo_record.h"
+
 namespace zemo {
 
 void EditSolidConditions();
@@ -20,5 +22,9 @@ void EditDrawingColours();
 // Whether the conditions of the colour map or solid view on the screen are still those it was
 // drawn in: a dialog may have stored others since without drawing.
 bool PictureMatchesConditions();
+
+// Copies the fields that tell how a hard copy inks the picture's palette entries (its colour
+// lists and styles) from one record to another.
+void CopyPictureInkFields(const ConditionRecord& from, ConditionRecord& to);
 
 }  // namespace zemo

@@ -215,6 +215,13 @@ bool PictureMatchesConditions() {
   return true;
 }
 
+void CopyPictureInkFields(const ConditionRecord& from, ConditionRecord& to) {
+  to.mapColours = from.mapColours;
+  to.solidColours = from.solidColours;
+  to.contourStyle = from.contourStyle;
+  to.solidStyle = from.solidStyle;
+}
+
 void EditDrawingColours() {
   dialogCancelled = 0;
   ColourChange c = LoadCopies();

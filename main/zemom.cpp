@@ -253,7 +253,13 @@ void RunPrint() {
     }
     FullTextWindow();
     pc98::ClearScreen();
-    if (WriteStateFile()) RunChild(PrintProgramCommand());
+    // The hard copy is of the picture on the screen: in the colours and style it was drawn in,
+    // whatever a dialog has stored since.
+    const ConditionRecord stored = conditionRecord;
+    if (drawnConditions) CopyPictureInkFields(*drawnConditions, conditionRecord);
+    const bool written = WriteStateFile();
+    CopyPictureInkFields(stored, conditionRecord);
+    if (written) RunChild(PrintProgramCommand());
     ApplyScreenPalette();
   }
   pc98::ClearScreen();

@@ -158,6 +158,9 @@ const std::map<std::string, std::string> kEscPPasses = {{kEsc + "r3", "02468ACE"
                                                         {kEsc + "r5", "012389AB"},
                                                         {kEsc + "r0", "8-15"}};
 
+// Over a colour map, its dialog storing the list 10645 without drawing.
+const std::string kStoreBlackList = "h{DOWN}{DOWN}{DOWN}{DOWN}10645{F5}";
+
 // The figure-size field set to 1 (reduced), on the printer in force or on PC-PR201 colour.
 constexpr const char* kReduced = "{DOWN}{DOWN}{DOWN}{DOWN}1";
 constexpr const char* kReducedColour = "4{DOWN}{DOWN}{DOWN}{DOWN}1";
@@ -169,6 +172,9 @@ struct FigureCase {
   bool escP;
   int bandHeight;
   std::map<std::string, std::string> passLists;  // selection: colour codes it inks ("" black)
+  // The colour list the picture was drawn in, when a dialog stored another since; "" the list of
+  // the state file.
+  const char* drawnColours = "";
 };
 
 void PrintTo(const FigureCase& c, std::ostream* os) {
@@ -190,7 +196,8 @@ TEST_P(PrintFromMainMenu, FigureBandsHoldTheScreensRectangle) {
   EXPECT_NE(run.SnapRow("after", 25).find(Utf8(u8"P:印刷")), std::string::npos)
       << "back in the main menu";
 
-  const ConditionRecord r = ReadState(run).record;
+  ConditionRecord r = ReadState(run).record;
+  if (*c.drawnColours != 0) r.mapColours = c.drawnColours;
   // The frame of a solid view stands half a dot off when its width is odd: a half goes to the
   // even dot.
   const int x0 = static_cast<int>(std::nearbyint(r.printFrameX));
@@ -265,7 +272,13 @@ INSTANTIATE_TEST_SUITE_P(
                    kPcPr201Passes},
         FigureCase{"StereogramReducedOnPcPr201", kStereogram, kReduced, false, 16, kBlackCopy},
         FigureCase{"WireFrameReducedOnPcPr201Colour", kWireFrame, kReducedColour, false, 16,
-                   kBlackCopy}),
+                   kBlackCopy},
+        // The colour-map dialog stores a list with black (f･5) over the map: the copy inks the
+        // map as it stands on the screen, in the list it was drawn in.
+        FigureCase{"ColourMapWithColoursStoredSince", kColourMap + kStoreBlackList, "", false, 8,
+                   kBlackCopy, "12645  "},
+        FigureCase{"ColourMapWithColoursStoredSinceInColour", kColourMap + kStoreBlackList, "4",
+                   false, 8, kPcPr201Passes, "12645  "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // LIPS copies whole rows, bytes 1 to 78 of each (dots 8 to 631), from plane E000h (bit 3 of the
