@@ -9,7 +9,13 @@
 // changed: the dots that became entry 10 can only cut pieces off the region, and the dots that
 // stopped being entry 10 can only open it to new ground. The result is the same dots as the
 // literal erase's.
+//
+// The outline differs from the last one only in a few segments around the new cell. The erase
+// counts for every dot how many segments of the outline pass through it, on the dots the screen
+// draws for a line, so that the outline's dots that the cell's lines drew over are put back
+// without drawing its segments again.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -38,21 +44,17 @@ struct Box {
     x2 = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(x2, x + margin), -1, kWidth - 1));
     y2 = static_cast<int>(std::clamp<int64_t>(std::max<int64_t>(y2, y + margin), -1, kHeight - 1));
   }
-  bool Meets(const Box& b) const {
-    return !Empty() && !b.Empty() && x1 <= b.x2 && b.x1 <= x2 && y1 <= b.y2 && b.y1 <= y2;
-  }
 };
 
 // What the erase keeps between cells.
 struct HiddenErase {
-  std::vector<uint8_t> screen;  // the dots as the erase last saw them
-  std::vector<uint8_t> region;  // the dots the last erase reached
-  bool regionKnown = false;     // false: no erase yet, or the last one reached nothing
-  int seed = -1;                // dot index of the seed, -1 off the screen
+  std::vector<uint8_t> screen;    // the dots as the erase last saw them
+  std::vector<uint8_t> region;    // the dots the last erase reached
+  std::vector<uint16_t> covered;  // how many segments of the outline pass through each dot
+  bool regionKnown = false;       // false: no erase yet, or the last one reached nothing
+  int seed = -1;                  // dot index of the seed, -1 off the screen
   std::vector<OutlineSegment> outline;
   std::vector<OutlineSegment> lastOutline;
-  std::vector<Box> boxes;  // the dots each outline segment can reach
-  std::vector<Box> lastBoxes;
   int cellMargin = 0;
   // Work space of the searches.
   std::vector<uint32_t> mark;
@@ -62,15 +64,12 @@ struct HiddenErase {
   std::vector<int> visited;
   std::vector<int> cut;
   std::vector<int> opened;
+  std::vector<int> drawnOver;  // dots of the region the cell drew on
   std::vector<int32_t> parent;
   std::vector<int32_t> pending;
 };
 
 HiddenErase erase;
-
-int ReadDot(int x, int y) {
-  return pc98::Point(x - solidView.originX, y - solidView.originY);
-}
 
 void EraseDot(int d) {
   if (erase.screen[d] == 0) return;
@@ -155,20 +154,65 @@ void FillFromSeed() {
   }
 }
 
-// The whole screen as it stands, eight dots of each plane at a time.
+// The whole screen as it stands.
 void ReadScreen() {
-  const uint16_t planes[] = {pc98::kPlane0, pc98::kPlane1, pc98::kPlane2, pc98::kPlane3};
-  for (int offset = 0; offset < kDots / 8; ++offset) {
-    uint8_t* dots = &erase.screen[static_cast<size_t>(offset) * 8];
-    std::fill(dots, dots + 8, 0);
-    for (int plane = 0; plane < 4; ++plane) {
-      const uint8_t bits = pc98::PlaneByte(planes[plane], offset);
-      if (bits == 0) continue;
-      for (int bit = 0; bit < 8; ++bit) {
-        if (bits & (0x80 >> bit)) dots[bit] |= static_cast<uint8_t>(1 << plane);
-      }
-    }
+  for (int y = 0; y < kHeight; ++y) {
+    const uint8_t* row = pc98::PageRow(y);
+    std::copy(row, row + kWidth, &erase.screen[static_cast<size_t>(y) * kWidth]);
   }
+}
+
+// The screen dot of an end of a segment, as the picture coordinates map it for a line: the sum
+// in double precision, rounded, held 2^29 dots off the screen beyond that.
+int64_t LineEnd(float v, int32_t origin) {
+  constexpr double kFar = 1 << 29;
+  const double d = static_cast<double>(v) + origin;
+  if (!(d > -kFar)) return -(int64_t{1} << 29);
+  if (d > kFar) return int64_t{1} << 29;
+  return static_cast<int64_t>(std::nearbyint(d));
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Visits the dot index of every screen dot a line over the segment draws: along the axis it runs
+// farther on, one dot a step, the other axis at the nearest step, halves rounded up, counted from
+// the end with the smaller coordinate on the first axis.
+template <class Visit>
+void ForSegmentDots(const OutlineSegment& s, Visit&& visit) {
+  if (std::isnan(s.x1) || std::isnan(s.y1) || std::isnan(s.x2) || std::isnan(s.y2)) return;
+  const SolidView& v = solidView;
+  int64_t ax = LineEnd(s.x1, v.originX), ay = LineEnd(s.y1, v.originY);
+  int64_t bx = LineEnd(s.x2, v.originX), by = LineEnd(s.y2, v.originY);
+  const bool xMajor = std::abs(bx - ax) >= std::abs(by - ay);
+  if (!xMajor) {
+    std::swap(ax, ay);
+    std::swap(bx, by);
+  }
+  if (bx < ax) {
+    std::swap(ax, bx);
+    std::swap(ay, by);
+  }
+  const int64_t n = bx - ax;
+  const int64_t dMinor = by - ay;
+  const int64_t majorLimit = xMajor ? kWidth - 1 : kHeight - 1;
+  const int64_t minorLimit = xMajor ? kHeight - 1 : kWidth - 1;
+  const int64_t lo = std::max<int64_t>(0, -ax);
+  const int64_t hi = std::min<int64_t>(n, majorLimit - ax);
+  const int64_t twoN = 2 * std::max<int64_t>(n, 1);
+  for (int64_t i = lo; i <= hi; ++i) {
+    const int64_t minor = ay + FloorDiv(2 * i * dMinor + n, twoN);
+    if (minor < 0 || minor > minorLimit) continue;
+    const int64_t major = ax + i;
+    visit(static_cast<int>(xMajor ? minor * kWidth + major : major * kWidth + minor));
+  }
+}
+
+void CountSegment(const OutlineSegment& s, int change) {
+  ForSegmentDots(
+      s, [&](int d) { erase.covered[d] = static_cast<uint16_t>(erase.covered[d] + change); });
 }
 
 // Union-find over the pieces of the region that the new outline may have cut apart.
@@ -242,38 +286,43 @@ void CutRegion() {
   }
 }
 
-// The box of the dots that can have changed since the last erase: the cell's lines and hatching,
-// and the outline segments that are new since the last outline.
+// The box of the dots the cell's lines and hatching can have drawn on.
 Box ChangedBox(int p, int q) {
   SolidView& v = solidView;
   Box box;
   for (int pp : {p - 1, p}) {
     for (int qq : {q - 1, q}) {
-      box.Add(ScreenDotX(v.X(pp, qq)), ScreenDotY(v.Y(pp, qq)), erase.cellMargin);
+      box.Add(LineEnd(v.X(pp, qq), v.originX), LineEnd(v.Y(pp, qq), v.originY), erase.cellMargin);
     }
   }
   return box;
 }
 
 Box SegmentBox(const OutlineSegment& s) {
+  const SolidView& v = solidView;
   Box box;
-  box.Add(ScreenDotX(s.x1), ScreenDotY(s.y1), 0);
-  box.Add(ScreenDotX(s.x2), ScreenDotY(s.y2), 0);
+  box.Add(LineEnd(s.x1, v.originX), LineEnd(s.y1, v.originY), 0);
+  box.Add(LineEnd(s.x2, v.originX), LineEnd(s.y2, v.originY), 0);
   return box;
 }
 
-// Reads the box back and sorts what changed: dots that became entry 10 (cut) and dots that were
-// entry 10 and are no more (opened).
+// Reads the box back and sorts what changed: dots that became entry 10 (cut), dots that were
+// entry 10 and are no more (opened), and dots of the region drawn on. A dot of the outline that
+// the cell's lines drew over is first put back in entry 10, as drawing the outline again would.
 void ReadBack(const Box& box) {
   HiddenErase& e = erase;
-  e.cut.clear();
-  e.opened.clear();
   if (box.Empty()) return;
   for (int y = box.y1; y <= box.y2; ++y) {
+    const uint8_t* row = pc98::PageRow(y);
     for (int x = box.x1; x <= box.x2; ++x) {
       const int d = y * kWidth + x;
-      const auto now = static_cast<uint8_t>(ReadDot(x, y));
+      uint8_t now = row[x];
       const uint8_t was = e.screen[d];
+      if (now == was) continue;
+      if (now != kSolidFrameEntry && e.covered[d] != 0) {
+        pc98::PSetDot(x, y, kSolidFrameEntry);
+        now = kSolidFrameEntry;
+      }
       if (now == was) continue;
       e.screen[d] = now;
       if (now == kSolidFrameEntry) {
@@ -283,17 +332,18 @@ void ReadBack(const Box& box) {
         }
       } else if (was == kSolidFrameEntry) {
         e.opened.push_back(d);
+      } else if (e.region[d] && now != 0) {
+        e.drawnOver.push_back(d);
       }
     }
   }
 }
 
-// The outline of cell (p, q): the segments that are new, and those that the cell's lines may have
-// drawn over, are drawn; the others still stand in entry 10 from the last outline.
-Box DrawChangedOutline(int p, int q, const Box& cellBox) {
+// The outline of cell (p, q): the segments that are new are drawn and counted, those that are
+// gone no longer counted; then the cell's box and the new segments are read back.
+void DrawChangedOutline(int p, int q, const Box& cellBox) {
   HiddenErase& e = erase;
   std::swap(e.outline, e.lastOutline);
-  std::swap(e.boxes, e.lastBoxes);
   HiddenOutline(p, q, e.outline);
   const size_t n = e.outline.size();
   const size_t last = e.lastOutline.size();
@@ -304,21 +354,16 @@ Box DrawChangedOutline(int p, int q, const Box& cellBox) {
          e.outline[n - 1 - tail] == e.lastOutline[last - 1 - tail]) {
     ++tail;
   }
-  e.boxes.resize(n);
-  for (size_t i = 0; i < head; ++i) e.boxes[i] = e.lastBoxes[i];
-  for (size_t i = n - tail; i < n; ++i) e.boxes[i] = e.lastBoxes[last - (n - i)];
-  for (size_t i = head; i < n - tail; ++i) e.boxes[i] = SegmentBox(e.outline[i]);
-  Box changed = cellBox;
-  for (size_t i = 0; i < n; ++i) {
-    const Box& b = e.boxes[i];
-    const bool added = i >= head && i < n - tail;
-    if (added) {
-      changed.Add(b.x1, b.y1, 0);
-      changed.Add(b.x2, b.y2, 0);
-    }
-    if (added || b.Meets(cellBox)) DrawOutlineSegment(e.outline[i]);
+  for (size_t i = head; i < last - tail; ++i) CountSegment(e.lastOutline[i], -1);
+  for (size_t i = head; i < n - tail; ++i) {
+    CountSegment(e.outline[i], +1);
+    DrawOutlineSegment(e.outline[i]);
   }
-  return changed;
+  e.cut.clear();
+  e.opened.clear();
+  e.drawnOver.clear();
+  ReadBack(cellBox);
+  for (size_t i = head; i < n - tail; ++i) ReadBack(SegmentBox(e.outline[i]));
 }
 
 }  // namespace
@@ -327,6 +372,7 @@ void StartHiddenLineErase() {
   HiddenErase& e = erase;
   e.screen.assign(kDots, 0);
   e.region.assign(kDots, 0);
+  e.covered.assign(kDots, 0);
   e.mark.assign(kDots, 0);
   e.markNumber = 0;
   e.piece.assign(kDots, 0);
@@ -344,18 +390,15 @@ void EraseHiddenPart(int p, int q) {
   if (e.outline.empty()) {
     // The first erase sees the whole screen.
     HiddenOutline(p, q, e.outline);
-    e.boxes.clear();
     for (const OutlineSegment& s : e.outline) {
       DrawOutlineSegment(s);
-      e.boxes.push_back(SegmentBox(s));
+      CountSegment(s, +1);
     }
     ReadScreen();
     FillFromSeed();
     return;
   }
-  const Box cellBox = ChangedBox(p, q);
-  const Box changed = DrawChangedOutline(p, q, cellBox);
-  ReadBack(changed);
+  DrawChangedOutline(p, q, ChangedBox(p, q));
   if (e.seed < 0) return;
   if (!Open(e.seed)) {
     std::fill(e.region.begin(), e.region.end(), 0);
@@ -379,12 +422,8 @@ void EraseHiddenPart(int p, int q) {
     Grow(e.queue);
   }
   // What the cell drew inside the region.
-  if (changed.Empty()) return;
-  for (int y = changed.y1; y <= changed.y2; ++y) {
-    for (int x = changed.x1; x <= changed.x2; ++x) {
-      const int d = y * kWidth + x;
-      if (e.region[d]) EraseDot(d);
-    }
+  for (int d : e.drawnOver) {
+    if (e.region[d]) EraseDot(d);
   }
 }
 

@@ -62,9 +62,19 @@ void BM_SurfaceRequest(benchmark::State& s) {
 BENCHMARK(BM_WireFrameHiddenRequest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurfaceRequest)->Unit(benchmark::kMillisecond);
 
+// A rough grid (values 0 to 100 at random) seen at the elevation.
+map_scenario::Exchange RoughGrid(float angle, float elevation) {
+  map_scenario::Exchange e = BenchGrid("W");
+  const std::vector<float> axis = harness::Steps(kPoints, 1);
+  harness::SetGrid(e, axis, axis,
+                   solid_test::ShapeValues(solid_test::Shape::kRandom, kPoints, kPoints, 7));
+  e.record.solidHorizontalAngle = angle;
+  e.record.solidElevationAngle = elevation;
+  return e;
+}
+
 // The mesh alone, in this process, from the picture the back outline and base frame leave.
-void Mesh(benchmark::State& state, void (*mesh)()) {
-  const map_scenario::Exchange e = BenchGrid("W");
+void Mesh(benchmark::State& state, void (*mesh)(), const map_scenario::Exchange& e) {
   harness::LoadIntoProgram(e);
   pc98::SelectGraphicsMode();
   pc98::SetActivePage(0);
@@ -85,13 +95,30 @@ void Mesh(benchmark::State& state, void (*mesh)()) {
 }
 
 void BM_LiteralHiddenMesh(benchmark::State& s) {
-  Mesh(s, solid_test::LiteralWireMesh);
+  Mesh(s, solid_test::LiteralWireMesh, BenchGrid("W"));
 }
 void BM_ProgramHiddenMesh(benchmark::State& s) {
-  Mesh(s, DrawWireMesh);
+  Mesh(s, DrawWireMesh, BenchGrid("W"));
 }
 BENCHMARK(BM_LiteralHiddenMesh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramHiddenMesh)->Unit(benchmark::kMillisecond);
+
+// Rough ground at steep views, along the axes (where one plan direction stands on a single
+// column) and across: the erase's hardest pictures.
+void RoughArguments(benchmark::internal::Benchmark* b) {
+  for (int angle : {0, 90, 45, -135}) {
+    for (int elevation : {60, 89}) b->Args({angle, elevation});
+  }
+}
+void BM_LiteralHiddenMeshRough(benchmark::State& s) {
+  Mesh(s, solid_test::LiteralWireMesh,
+       RoughGrid(static_cast<float>(s.range(0)), static_cast<float>(s.range(1))));
+}
+void BM_ProgramHiddenMeshRough(benchmark::State& s) {
+  Mesh(s, DrawWireMesh, RoughGrid(static_cast<float>(s.range(0)), static_cast<float>(s.range(1))));
+}
+BENCHMARK(BM_LiteralHiddenMeshRough)->Apply(RoughArguments)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramHiddenMeshRough)->Apply(RoughArguments)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zemo

@@ -86,6 +86,14 @@ std::vector<ViewCase> EqualityCases() {
   cases.push_back({Shape::kRidges, 50, 50, -60, 30, "Y", "H", 9});
   cases.push_back({Shape::kSpikes, 50, 50, -120, 0, "N", "L", 10});
   cases.push_back({Shape::kHill, 30, 20, 10, 90, "Y", "M", 11});
+  // Rough ground seen steeply, where the outline crosses itself all over the picture and cuts
+  // the region into many pieces; along the axes one plan direction stands on a single column.
+  cases.push_back({Shape::kRandom, 50, 50, 0, 80, "Y", "M", 12});
+  cases.push_back({Shape::kRandom, 50, 50, 90, 89, "Y", "H", 13});
+  cases.push_back({Shape::kRandom, 50, 50, 45, 90, "Y", "L", 14});
+  cases.push_back({Shape::kRandom, 50, 50, -135, 60, "N", "L", 15});
+  cases.push_back({Shape::kRandom, 50, 50, -45, 89, "N", "H", 16});
+  cases.push_back({Shape::kSpikes, 50, 50, 180, 80, "Y", "M", 17});
   return cases;
 }
 
