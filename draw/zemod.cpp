@@ -262,6 +262,124 @@ void DrawHatchLine(const HatchLine& l) {
   pc98::Line(l.x1, l.y1, l.x2, l.y2, kMeshEntry);
 }
 
+// A line's end on the screen: the window puts picture dot x at originX + x, held within 2^29
+// dots of the screen.
+int64_t CourseEnd(int32_t v, int32_t origin) {
+  constexpr int64_t kFar = int64_t{1} << 29;
+  return std::clamp<int64_t>(int64_t{v} + origin, -kFar, kFar);
+}
+
+LineCourse CourseOf(const HatchLine& l) {
+  return CourseBetween(CourseEnd(l.x1, V().originX), CourseEnd(l.y1, V().originY),
+                       CourseEnd(l.x2, V().originX), CourseEnd(l.y2, V().originY));
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+}  // namespace
+
+LineCourse CourseBetween(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+  const int64_t dx = bx - ax;
+  const int64_t dy = by - ay;
+  LineCourse c;
+  c.xMajor = std::abs(dx) >= std::abs(dy);
+  const bool reversed = c.xMajor ? dx < 0 : dy < 0;
+  const int64_t px = reversed ? bx : ax;
+  const int64_t py = reversed ? by : ay;
+  c.major = c.xMajor ? px : py;
+  c.minor = c.xMajor ? py : px;
+  c.n = c.xMajor ? std::abs(dx) : std::abs(dy);
+  const int64_t d = c.xMajor ? dy : dx;
+  c.dMinor = reversed ? -d : d;
+  return c;
+}
+
+int64_t CourseOffset(const LineCourse& c, int64_t i) {
+  return FloorDiv(2 * i * c.dMinor + c.n, 2 * std::max<int64_t>(c.n, 1));
+}
+
+namespace {
+
+// The first step after step i at which the course moves across to another offset.
+int64_t NextOffsetChange(const LineCourse& c, int64_t i) {
+  if (c.dMinor == 0) return INT64_MAX;
+  const int64_t twoN = 2 * std::max<int64_t>(c.n, 1);
+  const int64_t m = CourseOffset(c, i);
+  if (c.dMinor > 0) {
+    // The first step whose 2 j dMinor + n reaches 2n (m + 1).
+    return -FloorDiv(-(twoN * (m + 1) - c.n), 2 * c.dMinor);
+  }
+  // The first step whose 2 j dMinor + n falls below 2n m.
+  return FloorDiv(c.n - twoN * m, -2 * c.dMinor) + 1;
+}
+
+// The dots of a course one dot farther along its major axis (ahead +1) or one dot nearer (-1)
+// than a course already drawn, that the drawn one does not hold: where the drawn course moves
+// across at the next step (at the previous one), and the far end (the near end).
+void DrawCourseAhead(const LineCourse& c, int ahead) {
+  const int64_t majorEnd = c.xMajor ? 639 : 399;
+  const int64_t minorEnd = c.xMajor ? 399 : 639;
+  const int64_t lo = std::max<int64_t>(0, -c.major);
+  const int64_t hi = std::min<int64_t>(c.n, majorEnd - c.major);
+  const auto dot = [&](int64_t i) {
+    const int64_t minor = c.minor + CourseOffset(c, i);
+    if (minor < 0 || minor > minorEnd) return;
+    const int64_t major = c.major + i;
+    const auto x = static_cast<int>(c.xMajor ? major : minor);
+    const auto y = static_cast<int>(c.xMajor ? minor : major);
+    pc98::PSetDot(x, y, kMeshEntry);
+  };
+  if (lo > hi) return;
+  if (ahead > 0) {
+    // The last step of every run of one offset, and the far end.
+    for (int64_t i = lo; i <= hi;) {
+      const int64_t next = NextOffsetChange(c, i);
+      const int64_t last = std::min(next - 1, c.n);
+      if (last <= hi) dot(last);
+      if (next > hi) break;
+      i = next;
+    }
+    return;
+  }
+  // The first step of every run of one offset, and the near end.
+  if (lo == 0 || CourseOffset(c, lo - 1) != CourseOffset(c, lo)) dot(lo);
+  for (int64_t i = NextOffsetChange(c, lo); i <= hi; i = NextOffsetChange(c, i)) dot(i);
+}
+
+// The hatching of a cell is all in one entry, so its picture is the union of its lines' dots,
+// whatever their order. Seen nearly from the side at a huge scale, hundreds of thousands of
+// lines cross the screen, each a dot along its major axis from one drawn before: of such a line
+// only the dots the earlier one lacks are drawn, a few where hundreds would be.
+struct DrawnCourses {
+  std::array<LineCourse, 4> courses;
+  size_t count = 0;
+  size_t next = 0;
+};
+DrawnCourses drawnCourses;
+
+void DrawHatchLineOnce(const HatchLine& l) {
+  DrawnCourses& d = drawnCourses;
+  const LineCourse c = CourseOf(l);
+  for (size_t k = 0; k < d.count; ++k) {
+    LineCourse& drawn = d.courses[k];
+    if (drawn == c) return;
+    const bool sameShape = drawn.xMajor == c.xMajor && drawn.n == c.n && drawn.dMinor == c.dMinor &&
+                           drawn.minor == c.minor;
+    if (sameShape && std::abs(drawn.major - c.major) == 1) {
+      DrawCourseAhead(c, c.major > drawn.major ? 1 : -1);
+      drawn = c;
+      return;
+    }
+  }
+  DrawHatchLine(l);
+  d.courses[d.next] = c;
+  d.next = (d.next + 1) % d.courses.size();
+  d.count = std::min(d.count + 1, d.courses.size());
+}
+
 // A point of the screen's dot grid, in 64 bits: rounded picture positions lie within 2^29 of 0,
 // so the products below stay far inside the range.
 struct WideDot {
@@ -325,20 +443,20 @@ bool HatchRangeOffScreen(const HatchLine& a, const HatchLine& b) {
 void DrawHatchRange(const HatchFamily& h, int32_t first, const HatchLine& firstLine, int32_t last,
                     const HatchLine& lastLine) {
   if (firstLine == lastLine) {
-    DrawHatchLine(firstLine);
+    DrawHatchLineOnce(firstLine);
     return;
   }
   if (HatchRangeOffScreen(firstLine, lastLine)) return;
-  constexpr int32_t kFewLines = 8;
+  constexpr int32_t kFewLines = 64;
   if (last - first < kFewLines) {
     // Lines on the same rounded ends stand next to each other: each is drawn once.
     HatchLine drawn = firstLine;
-    DrawHatchLine(drawn);
+    DrawHatchLineOnce(drawn);
     for (int32_t i = first + 1; i <= last; ++i) {
       const HatchLine line = i == last ? lastLine : HatchLineAt(h, i);
       if (line == drawn) continue;
       drawn = line;
-      DrawHatchLine(drawn);
+      DrawHatchLineOnce(drawn);
     }
     return;
   }
@@ -358,6 +476,7 @@ void DrawHatchFamily(const HatchFamily& h) {
 // The hatching of the cell with the far corner (p, q) in both plan directions.
 void DrawHatching(int p, int q) {
   SolidView& v = V();
+  drawnCourses = DrawnCourses{};
   const float step = static_cast<float>(v.hatchStep);
   const int32_t nu = RoundedDot((v.planU[p] - v.planU[p - 1]) / step * v.s);
   const int32_t nv = RoundedDot((v.planV[q] - v.planV[q - 1]) / step * v.s);

@@ -129,6 +129,20 @@ ScreenDot HiddenEraseSeed();
 int32_t ScreenDotX(float x);
 int32_t ScreenDotY(float y);
 
+// A line's course as the screen draws it between two screen dots: from the end with the smaller
+// coordinate along the axis it runs farther on (its major axis), one dot a step along that axis
+// for n steps, the other axis at step i offset by (2 i dMinor + n) / 2n rounded down.
+struct LineCourse {
+  bool xMajor = false;
+  int64_t major = 0;
+  int64_t minor = 0;
+  int64_t n = 0;
+  int64_t dMinor = 0;
+  bool operator==(const LineCourse&) const = default;
+};
+LineCourse CourseBetween(int64_t ax, int64_t ay, int64_t bx, int64_t by);
+int64_t CourseOffset(const LineCourse& c, int64_t i);
+
 // The erase of the region in front of the cells drawn so far, dot for dot as outlining it and
 // flood-filling it with entry 0 would leave the screen, but touching only what can change.
 void StartHiddenLineErase();

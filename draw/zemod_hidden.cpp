@@ -172,41 +172,22 @@ int64_t LineEnd(float v, int32_t origin) {
   return static_cast<int64_t>(std::nearbyint(d));
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// Visits the dot index of every screen dot a line over the segment draws: along the axis it runs
-// farther on, one dot a step, the other axis at the nearest step, halves rounded up, counted from
-// the end with the smaller coordinate on the first axis.
+// Visits the dot index of every screen dot a line over the segment draws.
 template <class Visit>
 void ForSegmentDots(const OutlineSegment& s, Visit&& visit) {
   if (std::isnan(s.x1) || std::isnan(s.y1) || std::isnan(s.x2) || std::isnan(s.y2)) return;
   const SolidView& v = solidView;
-  int64_t ax = LineEnd(s.x1, v.originX), ay = LineEnd(s.y1, v.originY);
-  int64_t bx = LineEnd(s.x2, v.originX), by = LineEnd(s.y2, v.originY);
-  const bool xMajor = std::abs(bx - ax) >= std::abs(by - ay);
-  if (!xMajor) {
-    std::swap(ax, ay);
-    std::swap(bx, by);
-  }
-  if (bx < ax) {
-    std::swap(ax, bx);
-    std::swap(ay, by);
-  }
-  const int64_t n = bx - ax;
-  const int64_t dMinor = by - ay;
-  const int64_t majorLimit = xMajor ? kWidth - 1 : kHeight - 1;
-  const int64_t minorLimit = xMajor ? kHeight - 1 : kWidth - 1;
-  const int64_t lo = std::max<int64_t>(0, -ax);
-  const int64_t hi = std::min<int64_t>(n, majorLimit - ax);
-  const int64_t twoN = 2 * std::max<int64_t>(n, 1);
+  const LineCourse c = CourseBetween(LineEnd(s.x1, v.originX), LineEnd(s.y1, v.originY),
+                                     LineEnd(s.x2, v.originX), LineEnd(s.y2, v.originY));
+  const int64_t majorLimit = c.xMajor ? kWidth - 1 : kHeight - 1;
+  const int64_t minorLimit = c.xMajor ? kHeight - 1 : kWidth - 1;
+  const int64_t lo = std::max<int64_t>(0, -c.major);
+  const int64_t hi = std::min<int64_t>(c.n, majorLimit - c.major);
   for (int64_t i = lo; i <= hi; ++i) {
-    const int64_t minor = ay + FloorDiv(2 * i * dMinor + n, twoN);
+    const int64_t minor = c.minor + CourseOffset(c, i);
     if (minor < 0 || minor > minorLimit) continue;
-    const int64_t major = ax + i;
-    visit(static_cast<int>(xMajor ? minor * kWidth + major : major * kWidth + minor));
+    const int64_t major = c.major + i;
+    visit(static_cast<int>(c.xMajor ? minor * kWidth + major : major * kWidth + minor));
   }
 }
 

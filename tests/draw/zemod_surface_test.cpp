@@ -238,6 +238,81 @@ TEST_F(SurfaceTest, SurfaceLeavesNoBorderAndLevelLinesOnlyWithABoundaryColour) {
   }
 }
 
+// The whole surface of rough ground, drawn as the program draws it.
+void RoughSurface(const char* colours, int divisionCount, float interval) {
+  SolidTest::SetGrid(SolidTest::Steps(9, 10), SolidTest::Steps(7, 10),
+                     solid_test::ShapeValues(solid_test::Shape::kRandom, 9, 7, 4));
+  ConditionRecord& r = conditionRecord;
+  r.solidStyle = "S";
+  r.solidColours = colours;
+  r.solidDivisionCount = static_cast<int16_t>(divisionCount);
+  r.solidStartValue = 10;
+  r.solidInterval = interval;
+  SolidTest::FitView(30, 40, "Y");
+  DrawSolidView();
+}
+
+// The legend column stands at legendX beside the picture, its frame centred on dot line 200.
+TEST_F(SurfaceTest, LegendStandsBesideThePicture) {
+  RoughSurface("12645  ", 9, 10);
+  const SolidView& v = solidView;
+  int left = 640, top = 400, bottom = -1;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (Dot(x, y) != kFrameEntry) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_EQ(left, v.legendX - 1);
+  EXPECT_NEAR((top + bottom) / 2.0, 200, 1);
+  // Nine boxes of at most 12 dots, the frame a dot outside them.
+  EXPECT_LE(bottom - top, 9 * 12 + 2);
+  EXPECT_GT(Count(v.legendX, top, v.legendX + 20, bottom, 1), 0) << "the lowest division's tile";
+}
+
+// Whatever the division count, the bands take only the loaded colours: entries 1 to c for the
+// tiles and colour pairs, besides the frame (10), the legend's labels (11) and frame (14) and the
+// boundary colour (15); never entry 9, the fill border.
+struct LoadedSetCase {
+  const char* name;
+  const char* colours;
+  int divisionCount;
+};
+
+void PrintTo(const LoadedSetCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LoadedSet : public SurfaceTest, public ::testing::WithParamInterface<LoadedSetCase> {};
+
+TEST_P(LoadedSet, BandsStayInTheirColours) {
+  const LoadedSetCase& c = GetParam();
+  const int colourCount = ColourCount(c.colours);
+  // The bands spread over the values, 0 to 100.
+  const int drawn = AllowedDivisionCount(c.divisionCount, colourCount);
+  RoughSurface(c.colours, c.divisionCount, 90.0f / static_cast<float>(drawn));
+  std::array<int, 16> dots{};
+  for (uint8_t d : Page()) ++dots[d];
+  for (int entry = colourCount + 1; entry <= 9; ++entry) {
+    EXPECT_EQ(dots[entry], 0) << "entry " << entry;
+  }
+  EXPECT_EQ(dots[12] + dots[13], 0);
+  EXPECT_GT(dots[colourCount], 0) << "the top bands reach the last colour";
+  EXPECT_EQ(conditionRecord.solidDivisionCount, drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, LoadedSet,
+                         ::testing::Values(LoadedSetCase{"TwoColoursAllowed", "12     ", 33},
+                                           LoadedSetCase{"TwoColoursTooMany", "12     ", 99},
+                                           LoadedSetCase{"ThreeColoursNotInTheList", "126    ", 4},
+                                           LoadedSetCase{"FiveColoursNotInTheList", "12645  ", 10},
+                                           LoadedSetCase{"SixColoursThreeDigits", "126453 ", 117},
+                                           LoadedSetCase{"SevenColoursAllowed", "1264537", 49},
+                                           LoadedSetCase{"SevenColoursTooFew", "1264537", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The palette of the surface: the division colours, the fill border black, the boundary colour
 // ("-" as black).
 TEST_F(SurfaceTest, SurfacePalette) {

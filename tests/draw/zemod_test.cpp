@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -245,6 +246,24 @@ void LiteralHatching(int p, int q) {
   }
 }
 
+// Cell (p, q) drawn by the program and with its hatching lines drawn one by one, each on a
+// cleared page, are the same dots; returns the cell's dots in entry 9.
+int SameCellAsLiteral(int p, int q) {
+  const int step = solidView.hatchStep;
+  pc98::ClearGraphics();
+  DrawMeshCell(p, q);
+  const std::vector<uint8_t> drawn = SolidTest::Page();
+  pc98::ClearGraphics();
+  LiteralHatching(p, q);
+  solidView.hatchStep = 0;
+  DrawMeshCell(p, q);
+  solidView.hatchStep = step;
+  const std::vector<uint8_t> literal = SolidTest::Page();
+  EXPECT_TRUE(drawn == literal) << "cell " << p << "," << q << "\n"
+                                << harness::DotDifferences(drawn, literal);
+  return SolidTest::CountAll(kMeshEntry);
+}
+
 // Views at scales that put thousands of hatching lines into each cell, most of them off the
 // screen, many of them on the same dots.
 struct LargeHatchingCase {
@@ -284,17 +303,7 @@ TEST_P(LargeHatching, PutsTheDotsOfEveryLine) {
     for (int q = 2; q <= 3; ++q) {
       SetUpPage();
       StartWireFrame();
-      pc98::ClearGraphics();
-      DrawMeshCell(p, q);
-      const std::vector<uint8_t> drawn = Page();
-      pc98::ClearGraphics();
-      LiteralHatching(p, q);
-      solidView.hatchStep = 0;
-      DrawMeshCell(p, q);
-      const std::vector<uint8_t> literal = Page();
-      EXPECT_TRUE(drawn == literal) << "cell " << p << "," << q << "\n"
-                                    << harness::DotDifferences(drawn, literal);
-      inked += CountAll(kMeshEntry);
+      inked += SameCellAsLiteral(p, q);
     }
   }
   EXPECT_GT(inked, 1000) << "the cells reach the screen";
@@ -302,19 +311,63 @@ TEST_P(LargeHatching, PutsTheDotsOfEveryLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, LargeHatching,
-    ::testing::Values(LargeHatchingCase{"Oblique", 3000, 30, 30, "Y", 1},
-                      LargeHatchingCase{"SteepHeights", 2000, 120, 60, "Y", 40},
-                      LargeHatchingCase{"FromTheRightBehind", 4000, -150, 20, "N", 3},
-                      LargeHatchingCase{"FromTheLeft", 2500, -45, 45, "Y", 10},
-                      // The plan seen edge on: the lines of a cell fall within a dot or two.
-                      LargeHatchingCase{"EdgeOn", 20000, 90, 90, "Y", 1},
-                      LargeHatchingCase{"StraightFromAbove", 1500, 0, 0, "Y", 1},
-                      // Seen nearly from the side, a cell's lines lie side by side over the same
-                      // band of the screen, most of them on dots that earlier ones inked.
-                      LargeHatchingCase{"NearlyFromTheSide", 5000, 90, 89, "Y", 1, true},
-                      LargeHatchingCase{"NearlyFromTheSideBehind", 5000, -90, 89, "Y", 1, true},
-                      LargeHatchingCase{"NearlyFromTheSideFar", 20000, 90, 89, "N", 1, true}),
+    ::testing::Values(
+        LargeHatchingCase{"Oblique", 3000, 30, 30, "Y", 1},
+        LargeHatchingCase{"SteepHeights", 2000, 120, 60, "Y", 40},
+        LargeHatchingCase{"FromTheRightBehind", 4000, -150, 20, "N", 3},
+        LargeHatchingCase{"FromTheLeft", 2500, -45, 45, "Y", 10},
+        // The plan seen edge on: the lines of a cell fall within a dot or two.
+        LargeHatchingCase{"EdgeOn", 20000, 90, 90, "Y", 1},
+        LargeHatchingCase{"StraightFromAbove", 1500, 0, 0, "Y", 1},
+        // Seen nearly from the side, a cell's lines lie side by side over the same
+        // band of the screen, most of them on dots that earlier ones inked.
+        LargeHatchingCase{"NearlyFromTheSide", 5000, 90, 89, "Y", 1, true},
+        LargeHatchingCase{"NearlyFromTheSideBehind", 5000, -90, 89, "Y", 1, true},
+        LargeHatchingCase{"NearlyFromTheSideFar", 20000, 90, 89, "N", 1, true},
+        // Sixty thousand lines a cell, a few dots apart where they cross the screen.
+        LargeHatchingCase{"StripesFromTheSideHuge", 3e4f, 0, 89, "Y", 0.001f, true},
+        LargeHatchingCase{"StripesFromTheSideHugeBehind", 3e4f, 180, 89, "Y", 0.001f, true},
+        LargeHatchingCase{"StripesFromTheSideHugeAcross", 3e4f, -90, 88, "N", 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Stripes seen nearly from the side at a large scale: each cell's lines lie a dot or less apart
+// along their course, most of them one dot on from a line drawn just before, forward (lines
+// moving down the screen, seen from the front) or back (moving up, seen from behind). Every cell
+// that crosses the screen's middle column is the same as its lines drawn one by one.
+class TranslatedHatching : public SolidTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(TranslatedHatching, CellsAsTheirLinesOneByOne) {
+  std::vector<std::vector<float>> z(50, std::vector<float>(50, 0));
+  for (auto& row : z) {
+    for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<float>(i % 2) * 100;
+  }
+  SetGrid(Steps(50, 1), Steps(50, 1), z);
+  ConditionRecord& r = conditionRecord;
+  r.solidHorizontalAngle = GetParam();
+  r.solidElevationAngle = 89;
+  r.solidScale = 1e4f;
+  r.solidDensity = "H";
+  SetUpPage();
+  StartWireFrame();
+  const SolidView& v = solidView;
+  const float middle = static_cast<float>(320 - v.originX);
+  int cells = 0, inked = 0;
+  for (int p = 2; p <= v.P; ++p) {
+    for (int q = 2; q <= v.Q; ++q) {
+      const float xs[] = {v.X(p - 1, q - 1), v.X(p, q - 1), v.X(p - 1, q), v.X(p, q)};
+      if (middle < *std::min_element(xs, xs + 4) || middle > *std::max_element(xs, xs + 4)) {
+        continue;
+      }
+      ++cells;
+      inked += SameCellAsLiteral(p, q);
+    }
+  }
+  EXPECT_GT(cells, 40);
+  EXPECT_GT(inked, 10000) << "the cells reach the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, TranslatedHatching, ::testing::Values(0.0f, 180.0f),
+                         [](const auto& info) { return info.param == 0 ? "Front" : "Behind"; });
 
 // A wall along the front edge of a low plain, seen from a low angle, hides the plain behind it.
 void WallInFront(const char* hidden) {
@@ -447,6 +500,52 @@ TEST_F(WireFrameTest, NAndMEraseNothingAndMDrawsTheBackWalls) {
   // The back walls stand 2 dots below the base plane at the back corner.
   EXPECT_EQ(Dot(ScreenX(v.X(v.P, 1)), v.originY + v.backBaseY + 2), kSolidFrameEntry);
 }
+
+// The seed of the hidden-line erase stands a dot off the front corner's wall: to the left where
+// the p axis runs steeply (alpha above 1.2), to the right where it runs flat (below 0.4), with
+// alpha as the dimension conversion leaves it; between the two it stays on the corner. The rows
+// run in turn in one process, so a view also shows that it does not take the last one's shift.
+struct SeedCase {
+  const char* name;
+  float angle;
+  float elevation;
+  const char* dimension;
+  int seedShift;
+};
+
+void PrintTo(const SeedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SeedShift : public SolidTest, public ::testing::WithParamInterface<SeedCase> {};
+
+TEST_P(SeedShift, FollowsThePlanAngle) {
+  const SeedCase& c = GetParam();
+  SetGrid({0, 10, 20}, {0, 10}, {{1, 2, 3}, {4, 5, 6}});
+  ConditionRecord& r = conditionRecord;
+  r.solidHorizontalAngle = c.angle;
+  r.solidElevationAngle = c.elevation;
+  r.solidDimensionConversion = c.dimension;
+  r.solidScale = 5;
+  ProjectGrid();
+  SetPictureCoordinates();
+  DrawBaseFrame();
+  const SolidView& v = solidView;
+  EXPECT_EQ(v.seedShift, c.seedShift);
+  EXPECT_EQ(HiddenEraseSeed().x, ScreenX(v.X(1, v.Q)) + c.seedShift);
+  EXPECT_EQ(HiddenEraseSeed().y, v.originY + v.frontBaseY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Angles, SeedShift,
+    ::testing::Values(SeedCase{"Steep", 80, 30, "Y", -1}, SeedCase{"Between", 45, 30, "Y", 0},
+                      SeedCase{"Flat", 10, 30, "Y", 1}, SeedCase{"FlatAgain", 30, 30, "Y", 0},
+                      // -170 folds to 10 degrees.
+                      SeedCase{"FoldedFromBehind", -170, 30, "Y", 1},
+                      // 60 degrees seen from 80 above: the conversion folds alpha to 0.29.
+                      SeedCase{"ConversionFlattens", 60, 80, "N", 1},
+                      SeedCase{"WithoutConversion", 60, 80, "Y", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The walls: a vertical in entry 10 from 2 dots below the base plane up to every front point.
 TEST_F(WireFrameTest, FrontWallsStandUnderTheFrontEdges) {
@@ -619,9 +718,9 @@ TEST_P(AnyScale, FiftyByFiftyDrawsInAMoment) {
   DrawSolidView();
   const double elapsed = Milliseconds() - start;
   // Generous for a loaded machine, and ten times that under the sanitizers: the program itself
-  // takes a few milliseconds, a few hundred for stripes seen from the side at a scale of 100,000
-  // (some 250,000 distinct lines cross the screen), where every line drawn by itself took 40
-  // seconds.
+  // takes a few milliseconds, some tens for stripes seen from the side at a scale of 100,000
+  // (some 250,000 distinct lines cross the screen, most a dot on from one drawn before) and up to
+  // about a hundred at ten million, where every line drawn by itself took 40 seconds.
 #if defined(__SANITIZE_ADDRESS__)
   constexpr double kSlowdown = 10;
 #else

@@ -84,5 +84,27 @@ TEST(SolidEndToEnd, WireFrameThenSurfaceOfAHill) {
   EXPECT_GT(CountIndex(surface, 15), 100) << "level lines and legend boxes in the boundary colour";
 }
 
+// The same hill's solid view asked for in every way: Shift+f.5 from the grid editor, Shift+f.5
+// from the main menu over another picture, the dialog's f.1 in either style. The wire frame is
+// the same picture by every road, and the styles take turns through the dialog.
+TEST(SolidEndToEnd, FromTheEditorTheMainMenuAndTheDialog) {
+  harness::Run run;
+  const std::string style = "d{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}";
+  const std::string script = NewHill() + "{S-F5}{SNAP editor}" + "{S-F3}{S-F5}{SNAP menu}" + style +
+                             "S{F1}{SNAP surface}" + style + "W{F1}{SNAP dialog}";
+  ASSERT_EQ(run.Start("zemo2", script, {"-"}), kScriptEnded);
+  const harness::Picture editor = run.SnapGraphics("editor");
+  EXPECT_GT(CountIndex(editor, 9), 1000);
+  for (const char* snap : {"menu", "dialog"}) {
+    const harness::Picture pic = run.SnapGraphics(snap);
+    EXPECT_TRUE(pic.dots == editor.dots) << snap << ": the wire frame of the editor's request";
+    EXPECT_NE(run.SnapRow(snap, 25).find(Utf8(u8"N:新規")), std::string::npos) << snap;
+  }
+  const harness::Picture surface = run.SnapGraphics("surface");
+  EXPECT_EQ(CountIndex(surface, 9), 0);
+  for (uint32_t entry = 1; entry <= 5; ++entry) EXPECT_GT(CountIndex(surface, entry), 100);
+  EXPECT_EQ(ReadState(run).record.solidStyle, "W");
+}
+
 }  // namespace
 }  // namespace zemo
