@@ -272,6 +272,8 @@ void PrintDotMatrixHardcopy() {
   const bool reduced = (r.printFlags & kPrintReduced) != 0;
   const BandFormat format = DotMatrixBand(r.printerType, reduced, frame.width + 1);
   TrapError([&] { SendToPrinterPort(DotMatrixSetUp(r.printerType, frame.width, reduced)); });
+  // All bands are one step: each band after one the printer refused would wait for it again, and
+  // the copy would take that wait once a band.
   if (ColourPrinter(r.printerType) && KindOfPicture(r) == PictureKind::kColour) {
     TrapError([&] { PrintColourBands(frame, format, r); });
   } else {
@@ -291,7 +293,7 @@ void PrintLipsHardcopy() {
     SendToPrinterPort(esc + "[" + std::string(size.position) + "`" + esc + "[78;" +
                       std::to_string(rows) + ";" + std::string(size.resolution) + "&u");
   });
-  TrapError([&] { PrintLipsRows(y, rows, second); });
+  TrapError([&] { PrintLipsRows(y, rows, second); });  // one step, as the bands are
   TrapError([&] {
     SendToPrinterPort(esc + "[1`" + esc + "[" + std::to_string(rows / size.rowsPerFeed + 2) + "e");
   });

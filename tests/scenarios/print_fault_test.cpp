@@ -67,6 +67,35 @@ TEST(PrinterFault, APrinterThatStopsTakingBytes) {
   ExpectFailedPrint("(head -c 100 >/dev/null; exec sleep 30)", "stalled after 100 bytes");
 }
 
+// A printer that goes away in the middle of a colour copy and is there again for the next step.
+// The bands are one step: the first that fails ends them, so a printer that stays not ready costs
+// one wait, not one for every band. The steps after it reach the new printer: the copy's end and
+// the end sequence. The user hears of it once, at the end. The colour passes of the map fill more
+// than a pipe holds, so the first printer is gone before the bands end.
+TEST(PrinterFault, StepsAfterAFailureStillGoToThePrinter) {
+  const std::string keys = "{S-F4}p5{F1}{SNAP message}{WAIT 3000}{SNAP after}";
+  harness::Run whole;
+  ASSERT_EQ(whole.Start("zemo2", NewFiveByFour() + keys, {"-"}), kScriptEnded);
+  const std::string stream = whole.Printer();
+  ASSERT_GT(stream.size(), 70000u);
+  const std::string esc = "\x1b";
+  const std::string copyEndAndEnd = esc + "2" + esc + "l\x01" + esc + "@";
+  ASSERT_EQ(stream.substr(stream.size() - copyEndAndEnd.size()), copyEndAndEnd);
+
+  harness::Run run;
+  const std::string once = run.root() + "/once";
+  const std::string rest = run.root() + "/rest";
+  run.SetEnv("PC98_PRINTER", "|if [ -e '" + once + "' ]; then cat >>'" + rest + "'; else : >'" +
+                                 once + "'; head -c 100 >/dev/null; exit 1; fi");
+  ASSERT_EQ(run.Start("zemo2", NewFiveByFour() + keys, {"-"}), kScriptEnded);
+  ASSERT_TRUE(run.Exists("rest")) << "no step after the failure reached the printer";
+  EXPECT_EQ(run.Read("rest"), copyEndAndEnd);
+  EXPECT_NE(run.SnapRow("message", 25).find(Utf8(u8"印刷が完了しませんでした ......")),
+            std::string::npos)
+      << run.SnapRow("message", 25);
+  EXPECT_NE(run.SnapRow("after", 25).find(Utf8(u8"P:印刷")), std::string::npos);
+}
+
 // However the printer fails, the user gets one message, two beeps, and the print's way back: the
 // main menu after a print run, the grid editor after its data table. The steps after a failure
 // still go to the printer; none of them may wait on it for long.
