@@ -127,6 +127,8 @@ const std::string kWireFrame = "{S-F5}";
 // The solid-view dialog from the main menu, its style field set to the surface.
 const std::string kSurface = "{S-F5}d{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}S{F1}";
 const std::string kStereogram = "{S-F4}{S-F8}";
+// The contour-map dialog from the main menu, its style field set to thin relief lines.
+const std::string kReliefMap = "{S-F3}t{DOWN}{DOWN}{DOWN}{DOWN}D{F1}";
 
 // The palette entries of a picture that print in a pass with the given colour codes: "" the black
 // copy (entries above 7, the colour picture's entries whose code is "0", the relief map's 1, 3
@@ -198,6 +200,9 @@ TEST_P(PrintFromMainMenu, FigureBandsHoldTheScreensRectangle) {
 
   ConditionRecord r = ReadState(run).record;
   if (*c.drawnColours != 0) r.mapColours = c.drawnColours;
+  if (c.drawKeys == kReliefMap) {
+    EXPECT_EQ(std::string(r.contourStyle), "D") << "a relief map was drawn";
+  }
   // The frame of a solid view stands half a dot off when its width is odd: a half goes to the
   // even dot.
   const int x0 = static_cast<int>(std::nearbyint(r.printFrameX));
@@ -266,6 +271,12 @@ INSTANTIATE_TEST_SUITE_P(
         FigureCase{"StereogramOnEscP", kStereogram, "2", true, 24, kBlackCopy},
         FigureCase{"StereogramOnPcPr201Colour", kStereogram, "4", false, 8, kBlackCopy},
         FigureCase{"StereogramOnEscPColour", kStereogram, "5", true, 24, kBlackCopy},
+        // A relief contour map prints entries 1, 3 and 5 and those above 7 in black, on the
+        // colour printers too.
+        FigureCase{"ReliefMapOnPcPr201", kReliefMap, "", false, 8, kBlackCopy},
+        FigureCase{"ReliefMapOnEscP", kReliefMap, "2", true, 24, kBlackCopy},
+        FigureCase{"ReliefMapOnPcPr201Colour", kReliefMap, "4", false, 8, kBlackCopy},
+        FigureCase{"ReliefMapOnEscPColour", kReliefMap, "5", true, 24, kBlackCopy},
         // The reduced size on PC-PR201: 16-dot bands, in black and in the colour passes.
         FigureCase{"ColourMapReducedOnPcPr201", kColourMap, kReduced, false, 16, kBlackCopy},
         FigureCase{"SurfaceReducedOnPcPr201Colour", kSurface, kReducedColour, false, 16,
@@ -284,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
 // LIPS copies whole rows, bytes 1 to 78 of each (dots 8 to 631), from plane E000h (bit 3 of the
 // index) ORed with the second plane: A800h (bit 0) for a colour picture whose second colour
 // stands after its first in 0145236789CDABEF, as "2" after "1" of both colour lists here; none
-// for the wire frame and the stereogram.
+// for the wire frame and the stereogram; A800h for a relief contour map.
 struct LipsCase {
   const char* name;
   std::string drawKeys;
@@ -347,6 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, PrintFromMainMenuOnLips,
     ::testing::Values(LipsCase{"ColourMap", kColourMap, 1}, LipsCase{"WireFrame", kWireFrame, 0},
                       LipsCase{"Surface", kSurface, 1}, LipsCase{"Stereogram", kStereogram, 0},
+                      LipsCase{"ReliefMap", kReliefMap, 1},
                       LipsCase{"SurfaceOneThird", kSurface, 1, "1", "26", "240", 39},
                       LipsCase{"StereogramTwoThirds", kStereogram, 0, "2", "13", "120", 20}),
     [](const auto& info) { return std::string(info.param.name); });
