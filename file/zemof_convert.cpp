@@ -410,15 +410,16 @@ NameOutcome OpenTarget(Conversion& c, const std::string& typed) {
   }
   const std::string dataPath = ListedDirectory() + TrimRight(typed) + dataExtension;
   if (!c.loadMode) {
-    const bool exists = FileExists(c, dataPath);
-    if (c.code != 0) return NameOutcome::kFailed;
-    if (exists) {
+    if (FileExists(c, dataPath)) {
       ShowMessage(kSameNameMessage, colourTable[kMessageColour]);
       return NameOutcome::kRefused;
     }
   }
-  c.targetPath = c.loadMode ? InTemp(conversionProbeFile) : dataPath;
-  Run(c, [&] { c.target = pc98::OpenFile(c.targetPath, pc98::FileMode::kOutput); });
+  if (c.code == 0) {
+    c.targetPath = c.loadMode ? InTemp(conversionProbeFile) : dataPath;
+    Run(c, [&] { c.target = pc98::OpenFile(c.targetPath, pc98::FileMode::kOutput); });
+  }
+  // A name the file system refuses may be met by the look for a file of that name already.
   if (c.code == pc98::kBadFileName) {
     c.code = 0;
     ShowMessage(kBadNameMessage, colourTable[kMessageColour]);

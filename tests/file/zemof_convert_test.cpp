@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -473,6 +474,46 @@ TEST_F(BrowserConversion, AnExistingNameIsRefusedAndTheDialogOpensAgain) {
   EXPECT_EQ(ReadHost("a/OLD.ZE2"), "old data");
   EXPECT_TRUE(fs::exists(Host("a/NEW.ZE2")));
   EXPECT_EQ(files_, 2);
+}
+
+// A name that passes the dialog's own check but that the file system refuses (error 64): the
+// name's message, the dialog again with the type back at 1, and nothing written under that name.
+TEST_F(BrowserConversion, ANameTheFileSystemRefusesOpensTheDialogAgain) {
+  const struct {
+    const char* name;
+    const char* fault;  // "" for none
+    std::string typed;
+  } cases[] = {
+      {"a byte the file system takes in no name", "", "A\x7f"},
+      {"the new file's open refused with 64", "A:64@1", "BAD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc98::FlushKeys();
+    fs::remove(Host("a/GOOD.ZE2"));
+    WriteHost("a/TABLE.TXT", "0,10,20\r\n0,1,2\r\n5,3,4\r\n");
+    List();
+    setenv("PC98_DOS_FAULT", c.fault, 1);
+    const uint32_t beeps = pc98::BeepCount();
+    // Refused as layout 2; the dialog opens with layout 1 again, which converts this table.
+    Convert("TABLE   .TXT",
+            Join(Join(TypedName(c.typed), {"\r", "2", kF1}), Join(TypedName("GOOD"), {kF1})));
+    unsetenv("PC98_DOS_FAULT");
+    EXPECT_EQ(errorFlag, 0) << errorCode;
+    EXPECT_EQ(dialogCancelled, 0);
+    EXPECT_EQ(pc98::BeepCount() - beeps, 2u) << "one message";
+    EXPECT_NE(ReadHost("a/GOOD.ZE2").find("\r\n 2 , 2 \r\n0,10,20,0\r\n0,1,2,0\r\n5,3,4,0\r\n"),
+              std::string::npos)
+        << "converted as a grid";
+    EXPECT_EQ(EntryOf("GOOD    .ZE2"), files_);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Host("a"))) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"GOOD.ZE2", "TABLE.TXT"}));
+    ExpectNoWorkFiles();
+  }
 }
 
 TEST_F(BrowserConversion, AFailedConversionWritesNoFile) {
