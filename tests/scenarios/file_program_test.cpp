@@ -3,6 +3,7 @@
 // and what it leaves: data files, the state file, the rows file, the printer stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,6 +165,119 @@ TEST_F(FileProgram, ScreensOnAMissingDrive) {
       << run.SnapRow("error", 25);
   EXPECT_EQ(State().unsavedChanges, -1);
   EXPECT_FALSE(std::filesystem::exists(run.root() + "/gone"));
+}
+
+// The data drive goes missing at the n-th write of a save ("A:71@n+", "A:68@n+"): the save is
+// refused with the drive's message, so is the next try, and the data are saved on another drive
+// from the path field. The old file stays whole and nothing half written is left on A:.
+TEST_F(FileProgram, SaveScreenWhenTheDataDriveGoes) {
+  const std::string script =
+      "HILL{DEL}{DEL}{DEL}{DEL}{RET}Y{SNAP error}{WAIT 2500}"  // overwrite the listed file
+      "{RET}{SNAP again}{WAIT 2500}"                           // try once more
+      "{F2}B{RET}{SNAP moved}{RET}";                           // save on B:
+  for (int code : {pc98::kDiskNotReady, pc98::kDeviceUnavailable}) {
+    int n = 1;
+    for (;; ++n) {
+      const std::string fault = "A:" + std::to_string(code) + "@" + std::to_string(n) + "+";
+      SCOPED_TRACE(fault);
+      for (const char* stale : {"fault.log", "b/HILL.ZE2"}) {
+        std::filesystem::remove(run.root() + "/" + stale);
+      }
+      run.Write("a/HILL.ZE2", "old");
+      run.SetEnv("PC98_DOS_FAULT", fault);
+      run.SetEnv("PC98_DOS_FAULT_LOG", run.root() + "/fault.log");
+      ASSERT_EQ(Run("1", script), 0);
+      const ConditionRecord r = State();
+      EXPECT_EQ(r.unsavedChanges, 0);
+      if (!run.Exists("fault.log") || n > 5) {
+        EXPECT_EQ(run.Read("a/HILL.ZE2").substr(0, 12), "\"ぜもらく２\"") << "saved at once";
+        break;
+      }
+      for (const char* snap : {"error", "again"}) {
+        EXPECT_TRUE(RowHas(snap, 25, u8"ディスクが準備されていません ....")) << snap;
+      }
+      EXPECT_TRUE(RowHas("moved", 3, u8"[B:\\*.ZE2"));
+      EXPECT_EQ(run.Read("a/HILL.ZE2"), "old");
+      EXPECT_EQ(std::filesystem::directory_iterator(run.DriveA())->path().filename(), "HILL.ZE2");
+      EXPECT_EQ(run.Read("b/HILL.ZE2").substr(0, 12), "\"ぜもらく２\"");
+      EXPECT_EQ(std::string(r.dataDrive), "B:");
+      EXPECT_EQ(std::string(r.dataName), "HILL    .ZE2");
+    }
+    EXPECT_EQ(n, 4) << "the open, the bytes and the new file taking its name";
+  }
+}
+
+// The data drive goes missing at the first write of the load screen, a conversion's new file:
+// that conversion, a delete, a rename and a load are each refused with their message; entering
+// the drive again offers the retry (not ready) or reports the drive (unavailable) and keeps the
+// listing; the other drive is listed and the screen is left. Nothing on A: changes.
+TEST_F(FileProgram, LoadScreenWhenTheDataDriveGoes) {
+  const std::string clear = "{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}";
+  const struct {
+    const char* name;
+    int code;
+    std::string enterAgain;  // the keys after RETURN on the drive entry
+    std::u8string_view enterMessage;
+  } cases[] = {
+      {"not ready", pc98::kDiskNotReady, "{SNAP enter}R{SNAP again}Q",
+       u8"ディスクが準備されていません。(R:再試行 Q:中止)?  R"},
+      {"unavailable", pc98::kDeviceUnavailable, "{SNAP enter}{WAIT 2500}",
+       u8"読み込み時、エラーが発生しました (ERR= 68) ...."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run.Write("a/A.ZE2", DataFile("a"));
+    run.Write("a/T.TXT", "0,10,20\r\n0,1,2\r\n5,3,4\r\n");
+    run.SetEnv("PC98_DOS_FAULT", "A:" + std::to_string(c.code) + "@1+");
+    e.record.unsavedChanges = 0;
+    const std::string script =
+        "{DOWN}F{F1}{SNAP convert}{WAIT 2500}"  // convert T.TXT
+        "{UP}DY{SNAP delete}{WAIT 2500}"        // delete A.ZE2
+        "NC.ZE2" +
+        clear +
+        "{RET}{SNAP rename}{WAIT 2500}{ESC}"  // rename it
+        "{RET}{SNAP load}{WAIT 2500}"         // load it
+        "{UP}{UP}{RET}" +
+        c.enterAgain +                         // enter A:
+        "{SNAP kept}{UP}{RET}{SNAP other}QY";  // enter B:, leave
+    ASSERT_EQ(Run("0", script), 0);
+    const std::string err = " " + std::to_string(c.code);
+    EXPECT_TRUE(RowHas(
+        "convert", 25,
+        u8"ファイル変換できませんでした（Err＝" + std::u8string(err.begin(), err.end()) + u8"）"))
+        << run.SnapRow("convert", 25);
+    EXPECT_TRUE(RowHas("delete", 25,
+                       u8"削除時、エラーが発生しました (ERR=" +
+                           std::u8string(err.begin(), err.end()) + u8") ...."))
+        << run.SnapRow("delete", 25);
+    EXPECT_TRUE(RowHas("rename", 25, u8"ファイル名が不適当です　....."))
+        << run.SnapRow("rename", 25);
+    EXPECT_TRUE(RowHas(
+        "load", 25,
+        u8"ファイル変換できませんでした（Err＝" + std::u8string(err.begin(), err.end()) + u8"）"))
+        << run.SnapRow("load", 25);
+    EXPECT_TRUE(RowHas("enter", 25, c.enterMessage)) << run.SnapRow("enter", 25);
+    if (c.code == pc98::kDiskNotReady) {
+      EXPECT_TRUE(RowHas("again", 25, c.enterMessage)) << "R asks again";
+    }
+    EXPECT_TRUE(RowHas("kept", 3, u8"[A:\\*.*")) << run.SnapRow("kept", 3);
+    EXPECT_TRUE(RowHas("kept", 8, u8"A       .ZE2")) << "the listing stays";
+    EXPECT_TRUE(RowHas("kept", 9, u8"T       .TXT"));
+    EXPECT_TRUE(RowHas("other", 3, u8"[B:\\*.*")) << run.SnapRow("other", 3);
+    EXPECT_EQ(run.Read("a/A.ZE2"), DataFile("a"));
+    EXPECT_EQ(run.Read("a/T.TXT"), "0,10,20\r\n0,1,2\r\n5,3,4\r\n");
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(run.DriveA())) {
+      names.push_back(f.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.ZE2", "T.TXT"}));
+    const ConditionRecord r = State();
+    EXPECT_EQ(r.screenContent, 2) << "nothing was loaded";
+    EXPECT_EQ(std::string(r.dataDrive), "B:");
+    EXPECT_FALSE(run.Exists(harness::InExchange(normalisedTextFile)));
+    EXPECT_FALSE(run.Exists(harness::InExchange(tripleMatrixFile)));
+  }
 }
 
 TEST_F(FileProgram, SaveScreenRefusesForbiddenCharactersAndAsksBeforeOverwriting) {
