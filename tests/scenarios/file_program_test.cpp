@@ -20,6 +20,7 @@
 #include "file/zemof.h"
 #include "file/zemof_convert.h"
 #include "tests/harness/exchange.h"
+#include "tests/scenarios/editor_scenario.h"
 #include "tests/scenarios/main_scenario.h"
 #include "tests/scenarios/map_scenario.h"
 
@@ -324,6 +325,98 @@ TEST_F(FileProgram, LoadScreenListsTitlesAndLoadsTheFileUnderTheCursor) {
   EXPECT_EQ(loaded.listColumns, 1);
   EXPECT_EQ(run.Read(kRowsFile), "\"0    10   \"\r\n\"9    2    \"\r\n\"3    4    \"\r\n");
 }
+
+// The load screen over 2 drives, the directory SUB and 40 files F00 to F39 (43 entries: three
+// list columns of 17, 17 and 9), dated so that the date order is the reverse of the name order.
+// Each row: keys from the start (the cursor on SUB), then where the cursor stands, what the file
+// field shows and what the path field shows.
+struct CursorCase {
+  const char* name;
+  std::string keys;
+  int row, column;        // of the highlighted entry
+  const char* fileField;  // the file field's text, "" for a drive or a directory
+  const char* path = "";  // the path field, when it matters
+};
+
+class LoadScreenCursor : public FileProgram, public ::testing::WithParamInterface<CursorCase> {};
+
+// The highlighted entry of a snapshot's list as row * 100 + column (0 when none): the first
+// reversed cell of rows 6 to 22 outside the indicators' columns 4 and 77.
+int HighlightAt(const harness::Run& run, const std::string& snap) {
+  for (int row = 6; row <= 22; ++row) {
+    for (int column = 5; column <= 76; ++column) {
+      const std::string attr = editor_scenario::AttrAt(run, snap, row, column);
+      if (!attr.empty() && (std::stoi(attr, nullptr, 16) & 8) != 0) return row * 100 + column;
+    }
+  }
+  return 0;
+}
+
+TEST_P(LoadScreenCursor, MovesAsTheKeysSay) {
+  const CursorCase& c = GetParam();
+  for (int k = 0; k < 40; ++k) {
+    const std::string name = "a/F" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".ZE2";
+    run.Write(name, DataFile("f" + std::to_string(k)));
+    harness::SetModifiedTime(run.DriveA() + "/" + name.substr(2), 2023, 1 + k / 28, 1 + k % 28);
+  }
+  run.Write("a/SUB/IN.ZE2", DataFile("in", 8));
+  e.record.unsavedChanges = 0;
+  ASSERT_EQ(Run("0", c.keys + "{SNAP at}QY"), 0);
+  EXPECT_EQ(HighlightAt(run, "at"), c.row * 100 + c.column) << run.SnapText("at");
+  const std::string field = c.fileField[0] ? std::string(c.fileField) : std::string(30, ' ') + "]";
+  EXPECT_NE(run.SnapRow("at", 4).find("[" + field), std::string::npos) << run.SnapRow("at", 4);
+  EXPECT_NE(run.SnapRow("at", 3).find(std::string("[") + c.path), std::string::npos)
+      << run.SnapRow("at", 3);
+}
+
+std::string Times(int count, const std::string& key) {
+  std::string keys;
+  for (int k = 0; k < count; ++k) keys += key;
+  return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LoadScreenCursor,
+    ::testing::Values(
+        CursorCase{"start_on_the_first_directory", "", 8, 5, "", "A:\\*.*"},
+        CursorCase{"down_to_the_first_file", "{DOWN}", 9, 5, "F00     .ZE2  23-01-01"},
+        CursorCase{"up_to_a_drive", "{UP}{UP}", 6, 5, ""},
+        CursorCase{"up_stops_at_the_first_entry", "{UP}{UP}{UP}", 6, 5, ""},
+        CursorCase{"right_one_screen_column", "{RIGHT}", 8, 30, "F16     .ZE2"},
+        CursorCase{"right_stops_at_the_last_column", "{RIGHT}{RIGHT}{RIGHT}", 8, 55, "F33"},
+        CursorCase{"left_back", "{RIGHT}{RIGHT}{LEFT}", 8, 30, "F16"},
+        CursorCase{"left_in_the_first_list_column_stays", "{LEFT}", 8, 5, ""},
+        CursorCase{"down_to_the_bottom_row", Times(14, "{DOWN}"), 22, 5, "F13"},
+        CursorCase{"down_from_the_bottom_to_the_next_column", Times(15, "{DOWN}"), 6, 30, "F14"},
+        CursorCase{"up_from_the_top_to_the_previous_column", Times(15, "{DOWN}") + "{UP}", 22, 5,
+                   "F13"},
+        CursorCase{"down_stops_at_the_last_entry", "{RIGHT}{RIGHT}" + Times(9, "{DOWN}"), 14, 55,
+                   "F39"},
+        CursorCase{"roll_up_on_a_list_that_fits_goes_to_the_last_entry", "{ROLLUP}", 14, 55, "F39"},
+        CursorCase{"roll_down_goes_to_the_top", "{DOWN}{ROLLDOWN}", 6, 5, ""},
+        CursorCase{"one_column_keeps_the_entry", "{RIGHT}1", 8, 5, "F16"},
+        CursorCase{"one_column_right_scrolls", "1{RIGHT}", 8, 5, "F16"},
+        CursorCase{"one_column_right_stops_at_the_last_list_column", "1{RIGHT}{RIGHT}{RIGHT}", 8, 5,
+                   "F33"},
+        CursorCase{"one_column_down_from_the_bottom_scrolls", "1" + Times(15, "{DOWN}"), 6, 5,
+                   "F14"},
+        CursorCase{"one_column_left_scrolls_back", "1{RIGHT}{LEFT}", 8, 5, ""},
+        CursorCase{"one_column_up_from_the_top_scrolls_back", "1{RIGHT}{UP}{UP}{UP}", 22, 5, "F13"},
+        CursorCase{"one_column_roll_up_with_the_screen_full", "1{ROLLUP}", 22, 5, "F30"},
+        CursorCase{"five_columns_lower_the_first_column", "{RIGHT}{RIGHT}5", 8, 35, "F33"},
+        CursorCase{"five_columns_right", "5{RIGHT}{RIGHT}", 8, 35, "F33"},
+        CursorCase{"the_date_order_shows_the_newest_first", "S{DOWN}", 9, 5, "F39"},
+        CursorCase{"the_name_order_again", "SS{DOWN}", 9, 5, "F00"},
+        CursorCase{"the_sort_key_f6", "{F6}{DOWN}", 9, 5, "F39"},
+        CursorCase{"conversion_of_a_directory_is_refused", "F", 8, 5, ""},
+        CursorCase{"into_a_directory", "{RET}", 8, 5, "", "A:\\SUB\\*.*"},
+        CursorCase{"a_file_of_the_directory", "{RET}{DOWN}", 9, 5, "IN      .ZE2"},
+        CursorCase{"back_through_the_parent_entry", "{RET}{RET}", 8, 5, "", "A:\\*.*"},
+        CursorCase{"into_a_drive", "{UP}{RET}", 8, 5, "~ZEMO_C .$$$", "B:\\*.*"},
+        CursorCase{"a_typed_mask", "Z{HELP}{BS}{BS}{BS}*1.ZE2{RET}{DOWN}{DOWN}", 10, 5, "F11",
+                   "A:\\*1.ZE2"},
+        CursorCase{"a_path_left_with_esc_keeps_the_list", "ZX{ESC}{DOWN}", 9, 5, "F00", "A:\\*.*"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileProgram, RenameRefusesADuplicateAndThenRenames) {
   run.Write("a/A.ZE2", DataFile("a"));
