@@ -37,19 +37,6 @@ constexpr int kCountRow = 1;
 constexpr int kCountColumn = 43;
 constexpr int kCountWidth = 37;
 
-std::string ReadErrorMessage(int code) {
-  switch (code) {
-    case pc98::kDiskMediaError:
-      return "ディスクが異常です ....";
-    case pc98::kPathFileAccessError:
-      return "パス名が不適切です ....";
-    case pc98::kPathNotFound:
-      return "パス名が見つかりません ....";
-    default:
-      return "読み込み時、エラーが発生しました (ERR=" + NumberText(code) + ") ....";
-  }
-}
-
 // The free space of the last reading, for the count shown after a deletion.
 int32_t lastFreeBytes = 0;
 
@@ -118,6 +105,19 @@ void Scan(int& fileCount, int& dirCount, const std::string& filter) {
 }
 
 }  // namespace
+
+std::string ReadErrorMessage(int code) {
+  switch (code) {
+    case pc98::kDiskMediaError:
+      return "ディスクが異常です ....";
+    case pc98::kPathFileAccessError:
+      return "パス名が不適切です ....";
+    case pc98::kPathNotFound:
+      return "パス名が見つかりません ....";
+    default:
+      return "読み込み時、エラーが発生しました (ERR=" + NumberText(code) + ") ....";
+  }
+}
 
 std::string SizeText(uint32_t size) {
   std::string text = " " + std::to_string(size);

@@ -57,6 +57,8 @@ struct ListState {
 // previous path (drive letter, ":" and directory).
 void ReadDirectory(int& fileCount, int& dirCount, std::string_view mask,
                    std::string_view previousPath);
+// The message of a directory that could not be entered, by the platform's error.
+std::string ReadErrorMessage(int code);
 // Shows the list in rows 6 to 22; lowers firstVisibleColumn when the last column would be empty.
 void DrawFileList(int& firstVisibleColumn, int fileCount, int dirCount, int columns);
 

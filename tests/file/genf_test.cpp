@@ -161,6 +161,34 @@ TEST_F(DirectoryList, ADirectoryThatCannotBeEnteredLeavesEverythingAsItWas) {
   unsetenv("PC98_DRIVE_F");
 }
 
+TEST(DirectoryReadErrors, Messages) {
+  EXPECT_EQ(zemo::ReadErrorMessage(72), "ディスクが異常です ....");
+  EXPECT_EQ(zemo::ReadErrorMessage(75), "パス名が不適切です ....");
+  EXPECT_EQ(zemo::ReadErrorMessage(76), "パス名が見つかりません ....");
+  EXPECT_EQ(zemo::ReadErrorMessage(68), "読み込み時、エラーが発生しました (ERR= 68) ....");
+  EXPECT_EQ(zemo::ReadErrorMessage(71), "読み込み時、エラーが発生しました (ERR= 71) ....");
+}
+
+// Host names as DOS sees them: long names by their 8.3 aliases, small letters as capitals; the
+// count and the platform's free space on row 1.
+TEST_F(DirectoryList, HostNamesAsDosSeesThemAndTheFreeSpace) {
+  for (const char* name :
+       {"a/long-name-one.ze2", "a/long-name-two.ze2", "a/small.ze2", "a/Long Folder/x.ze2"}) {
+    WriteHost(name, "x");
+  }
+  Read("*.*");
+  EXPECT_EQ(Names(0), (std::vector<std::string>{"LONG-N~1.ZE2", "LONG-N~2.ZE2", "SMALL   .ZE2"}));
+  EXPECT_EQ(Dirs(), (std::vector<std::string>{"LONGFO~1"}));
+  const std::string row = ScreenRow(1);
+  const size_t at = row.find(" 3 ﾌｧｲﾙ、");
+  ASSERT_NE(at, std::string::npos) << row;
+  const std::string freeText = row.substr(at + std::string(" 3 ﾌｧｲﾙ、").size());
+  ASSERT_NE(freeText.find(" ﾊﾞｲﾄﾌﾘｰ"), std::string::npos) << row;
+  const double shown = std::stod(freeText);
+  const double free = pc98::FreeSpace(1);
+  EXPECT_NEAR(shown, free, 1e7) << row;
+}
+
 // The list on the screen: where each column starts and what an entry shows.
 struct Geometry {
   const char* name;

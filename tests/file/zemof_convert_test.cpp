@@ -255,7 +255,12 @@ TEST_F(Converter, PanelLines) {
   EXPECT_EQ(lines[0], top + "\x86\xb5");
   EXPECT_EQ(lines[1], v + " ファイル名 = [        .ZE2]" + std::string(20, ' ') + v);
   EXPECT_EQ(lines[2], v + " ファイル型 = [ ] (1～3)" + std::string(24, ' ') + v);
+  EXPECT_EQ(lines[3], v + " <ﾀｲﾌﾟ1>              <ﾀｲﾌﾟ2>          <ﾀｲﾌﾟ3>  " + v);
   EXPECT_EQ(lines[4], v + " 0 ,X1 ,X2 ,･･Xn ↓   X1,X2,･･Xn↓      X,Y,Z↓ " + v);
+  EXPECT_EQ(lines[5], v + " Y1,Z11,Z12,･･Z1n↓   Y1,Y2,･･･Ym↓     X,Y,Z↓ " + v);
+  EXPECT_EQ(lines[6], v + " Y2,Z21,Z22,･･Z2n↓   Z11,Z12,･･Z1n↓     ･     " + v);
+  EXPECT_EQ(lines[7], v + "  ･, ･ , ･ , ･･･       ･ , ･ , ･･･        ･     " + v);
+  EXPECT_EQ(lines[8], v + " Ym,Zm1,Zm2,･･Zmn↓   Zm1,Zm2,･･Zmn↓   X,Y,Z↓ " + v);
   EXPECT_EQ(lines[9], bottom + "\x86\xbd");
 }
 
