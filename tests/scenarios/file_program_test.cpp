@@ -112,10 +112,14 @@ TEST_P(SaveErrors, AreReportedAndTheUserCanQuit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SaveErrors,
-    ::testing::Values(SaveError{"disk_full", "A:61",
-                                u8"ディスクに書き込むスペースがありません ...."},
-                      SaveError{"write_protected", "A:70", u8"ディスクが書き込み禁止です ...."},
-                      SaveError{"not_ready", "A:71", u8"ディスクが準備されていません ...."}),
+    ::testing::Values(
+        SaveError{"disk_full", "A:61", u8"ディスクに書き込むスペースがありません ...."},
+        SaveError{"write_protected", "A:70", u8"ディスクが書き込み禁止です ...."},
+        SaveError{"not_ready", "A:71", u8"ディスクが準備されていません ...."},
+        SaveError{"device_unavailable", "A:68", u8"ディスクが準備されていません ...."},
+        SaveError{"bad_file_name", "A:64", u8"ファイル名が不適切です ...."},
+        SaveError{"bad_file_number", "A:52", u8"ファイル名が不適切です ...."},
+        SaveError{"any_other", "A:57", u8"書き込み時、エラーが発生しました (ERR= 57) ...."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A write-protected data drive under the load screen: a rename, a delete and a conversion are
@@ -511,6 +515,13 @@ TEST_F(FileProgram, LoadScreenComesBackWhenTheSaveFirstIsQuit) {
   EXPECT_EQ(r.screenContent, 2) << "nothing was loaded";
   EXPECT_EQ(r.unsavedChanges, -1);
   EXPECT_EQ(std::string(r.dataName), "NEW_FILE.ZE2");
+
+  // The save screen left on another drive: the load screen's own directory comes back.
+  ASSERT_EQ(Run("0", "{RET}S{F2}B{RET}{SNAP other}{ESC}Y{SNAP own}QY"), 0);
+  EXPECT_TRUE(RowHas("other", 3, u8"[B:\\*.ZE2"));
+  EXPECT_TRUE(RowHas("own", 3, u8"[A:\\*.*"));
+  EXPECT_TRUE(RowHas("own", 8, u8"A       .ZE2"));
+  EXPECT_EQ(std::string(State().dataDrive), "A:");
 }
 
 TEST_F(FileProgram, SaveScreenRefusesAnyFileInADirectoryOf192DataFiles) {
@@ -582,6 +593,40 @@ TEST_F(FileProgram, ConvertKeyRefusesAnExistingNameAndOpensTheDialogAgain) {
   EXPECT_FALSE(run.Exists("a/NEW2.ZE2"));
 }
 
+// A name the file system refuses (error 64) after the dialog's own check passed: the name's
+// message, and the dialog again.
+TEST_F(FileProgram, ConvertKeyRefusesANameTheFileSystemRefuses) {
+  run.Write("a/TABLE.TXT", kTable);
+  e.record.unsavedChanges = 0;
+  const std::string script = "F" + kNameNew.substr(0, 40) + "A{x7F}{F1}{SNAP bad}{WAIT 2500}" +
+                             "{SNAP again}" + kNameNew + "{F1}QY";
+  ASSERT_EQ(Run("0", script), 0);
+  EXPECT_TRUE(RowHas("bad", 25, u8"ファイル名が不適当です  .....")) << run.SnapRow("bad", 25);
+  EXPECT_TRUE(RowHas("again", 11, u8" テキストファイル変換 "));
+  EXPECT_TRUE(run.Exists("a/NEW.ZE2"));
+  std::vector<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator(run.DriveA())) {
+    names.push_back(f.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"NEW.ZE2", "TABLE.TXT"}));
+}
+
+// A list of 192 files still gets the converted file written; the list stays as it was and says
+// so.
+TEST_F(FileProgram, ConvertKeyOnAFullListWritesTheFileUnlisted) {
+  run.Write("a/A.TXT", kTable);
+  for (int k = 0; k < 191; ++k) run.Write("a/F" + std::to_string(100 + k) + ".ZE2", "x");
+  e.record.unsavedChanges = 0;
+  ASSERT_EQ(Run("0", "F" + kNameNew + "{F1}{SNAP full}{WAIT 2500}{SNAP list}QY"), 0);
+  EXPECT_TRUE(
+      RowHas("full", 25, u8"ファイルを作成しましたが、一覧には入りません (192個まで) ....."))
+      << run.SnapRow("full", 25);
+  EXPECT_TRUE(RowHas("list", 1, u8" 192 ﾌｧｲﾙ、"));
+  EXPECT_TRUE(RowHas("list", 8, u8"A       .TXT"));
+  EXPECT_NE(run.Read("a/NEW.ZE2").find("\r\n 3 , 3 \r\n0,0,10,20,0\r\n"), std::string::npos);
+}
+
 TEST_F(FileProgram, FailedConversionsShowTheirMessages) {
   const struct {
     const char* name;
@@ -610,6 +655,173 @@ TEST_F(FileProgram, FailedConversionsShowTheirMessages) {
     EXPECT_FALSE(run.Exists(harness::InExchange(convertedDataFile)));
   }
 }
+
+// The load screen's keys over A.ZE2 (older) and T.TXT (newer), the cursor on A.ZE2: each row's
+// keys, then a row of the screen that shows (or must not show) the text. The half-width kana on
+// the letter keys are typed by their bytes: C0 ﾀ (Q), D0 ﾐ (N), BC ｼ (D), C2 ﾂ (Z), C4 ﾄ (S),
+// CA ﾊ (F).
+struct ScreenKey {
+  const char* name;
+  const char* keys;
+  int row;
+  std::u8string_view text;
+  bool shown = true;
+};
+
+class LoadScreenKeys : public FileProgram, public ::testing::WithParamInterface<ScreenKey> {};
+
+TEST_P(LoadScreenKeys, ActAsTheKeyBarSays) {
+  const ScreenKey& c = GetParam();
+  run.Write("a/A.ZE2", DataFile("title a"));
+  run.Write("a/T.TXT", "0,10,20\r\n0,1,2\r\n5,3,4\r\n");
+  harness::SetModifiedTime(run.DriveA() + "/A.ZE2", 2023, 4, 5);
+  harness::SetModifiedTime(run.DriveA() + "/T.TXT", 2024, 1, 2);
+  e.record.unsavedChanges = 0;
+  const int status = Run("0", std::string(c.keys) + "{SNAP at}");
+  EXPECT_TRUE(status == 0 || status == main_scenario::kScriptEnded) << status;
+  EXPECT_EQ(RowHas("at", c.row, c.text), c.shown) << run.SnapText("at");
+}
+
+constexpr std::u8string_view kQuitPrompt = u8"ファイル読込みを中止しますか (Y/N)?  N";
+constexpr std::u8string_view kDeletePrompt = u8"削除します (Y/N)?  N";
+constexpr std::u8string_view kRenameField = u8"→ 新ﾌｧｲﾙ名 [A       .ZE2]";
+constexpr std::u8string_view kConversionName = u8" ファイル名 = [T       .ZE2]";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LoadScreenKeys,
+    ::testing::Values(ScreenKey{"quit_q", "Q", 25, kQuitPrompt},
+                      ScreenKey{"quit_kana", "{xC0}", 25, kQuitPrompt},
+                      ScreenKey{"quit_f1", "{F1}", 25, kQuitPrompt},
+                      ScreenKey{"quit_esc", "{ESC}", 25, kQuitPrompt},
+                      ScreenKey{"quit_refused_shows_the_key_bar", "QN", 25, u8"Q:中止 Z:パス"},
+                      ScreenKey{"rename_kana", "{xD0}", 4, kRenameField},
+                      ScreenKey{"rename_f3", "{F3}", 4, kRenameField},
+                      ScreenKey{"delete_kana", "{xBC}", 25, kDeletePrompt},
+                      ScreenKey{"delete_f4", "{F4}", 25, kDeletePrompt},
+                      ScreenKey{"path_kana", "{xC2}B{RET}", 3, u8"[B:\\*.*"},
+                      ScreenKey{"path_f2", "{F2}B{RET}", 3, u8"[B:\\*.*"},
+                      ScreenKey{"sort_s", "S", 8, u8"T       .TXT  24-01-02"},
+                      ScreenKey{"sort_has_no_kana", "{xC4}", 8, u8"A       .ZE2  23-04-05"},
+                      ScreenKey{"convert_f", "{DOWN}F", 12, kConversionName},
+                      ScreenKey{"convert_f7", "{DOWN}{F7}", 12, kConversionName},
+                      ScreenKey{"convert_has_no_kana", "{DOWN}{xCA}", 12, kConversionName, false},
+                      ScreenKey{"convert_of_a_data_file_is_refused", "F", 12, kConversionName,
+                                false},
+                      ScreenKey{"one_column_f8", "{F8}", 8, u8"A       .ZE2  23-04-05  title a"},
+                      ScreenKey{"five_columns_f10", "{F10}", 8, u8"23-04-05", false},
+                      ScreenKey{"three_columns_f9", "1{F9}", 8, u8"title a", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Deleting the first file and converting a table: the new data file joins the end of the list
+// in a slot of its own, and loading it loads that file.
+TEST_F(FileProgram, AFileConvertedAfterADeleteTakesNoListedSlot) {
+  run.Write("a/A.ZE2", DataFile("a"));
+  run.Write("a/B.ZE2", DataFile("b", 6));
+  run.Write("a/T.TXT", kTable);
+  e.record.unsavedChanges = 0;
+  ASSERT_EQ(Run("0", "DY{DOWN}F{F1}{SNAP list}{DOWN}{SNAP new}{RET}"), 0);
+  EXPECT_FALSE(run.Exists("a/A.ZE2"));
+  EXPECT_TRUE(RowHas("list", 1, u8" 3 ﾌｧｲﾙ、"));
+  EXPECT_TRUE(RowHas("list", 8, u8"B       .ZE2"));
+  EXPECT_TRUE(RowHas("list", 9, u8"T       .TXT"));
+  EXPECT_TRUE(RowHas("list", 10, u8"T       .ZE2")) << run.SnapText("list");
+  EXPECT_TRUE(RowHas("new", 4, u8"ﾌｧｲﾙ [T       .ZE2")) << run.SnapRow("new", 4);
+  const ConditionRecord r = State();
+  EXPECT_EQ(r.screenContent, 6);
+  EXPECT_EQ(std::string(r.dataName), "T       .ZE2");
+  EXPECT_EQ(r.xPointCount, 3);
+  EXPECT_EQ(run.Read(kRowsFile),
+            "\"0    10   20   \"\r\n\"1    2    3    \"\r\n\"4    5    6    \"\r\n"
+            "\"7    8    9    \"\r\n");
+}
+
+// ESC in the path field ends the screen when no file is listed, directories or not.
+TEST_F(FileProgram, EscInThePathFieldWithNoFileListedEndsTheScreen) {
+  run.Write("a/A.ZE2", DataFile("a"));
+  run.Write("a/SUB/X.TXT", "x");
+  ASSERT_EQ(Run("0", "Z{HELP}{BS}{BS}{BS}*.XYZ{RET}{SNAP none}Z{ESC}"), 0);
+  EXPECT_TRUE(RowHas("none", 8, u8"SUB           <DIR>"));
+  EXPECT_FALSE(RowHas("none", 9, u8"A       .ZE2"));
+  const ConditionRecord r = State();
+  EXPECT_EQ(r.screenContent, 2) << "nothing was loaded";
+  EXPECT_EQ(std::string(r.fileMask), "*.XYZ") << "the mask stays as the user left it";
+  EXPECT_EQ(std::string(r.dataName), "NEW_FILE.ZE2");
+}
+
+// A list printout (ｾ, BE, the kana on P) on a printer that is not there: the message, and the
+// screen goes on.
+TEST_F(FileProgram, AListPrintoutWithoutAPrinterIsReported) {
+  run.Write("a/A.ZE2", DataFile("a"));
+  run.SetEnv("PC98_PRINTER", run.root() + "/none/printer");
+  ASSERT_EQ(Run("0", "{xBE}{SNAP failed}{WAIT 2500}{SNAP after}QY"), 0);
+  EXPECT_TRUE(RowHas("failed", 25, u8"プリンターが準備されていません ...."))
+      << run.SnapRow("failed", 25);
+  EXPECT_TRUE(RowHas("after", 25, u8"Q:中止"));
+  EXPECT_EQ(State().screenContent, 2);
+}
+
+// A direct load of a file whose cells do not fit their 5 characters says how many were cut.
+TEST_F(FileProgram, ADirectLoadSaysHowManyCellsWereCut) {
+  run.Write("a/CUT.ZE2",
+            "\"ぜもらく２\"\r\n\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n2,2\r\n"
+            "0,0,10,4\r\n0,123456,2,1.5\r\n10,3,-12345678,3.5\r\n1,2,3,2.5\r\n"
+            " 5 , 0 , 1 , 4 ,12645  ,0,N, 0 , 10 \r\n"
+            " 0 , 1 , 0 , 30 , 30 , , , ,W,12645  ,0\r\n 0 , 0 , 0 \r\n\"\",\"\",\"0\"\r\n");
+  ASSERT_EQ(Run("2A:\\CUT.ZE2", "{SNAP cut}"), 0);
+  EXPECT_TRUE(RowHas("cut", 25, u8"セルの値を5文字に切り詰めました (2個)  ....."))
+      << run.SnapRow("cut", 25);
+  const ConditionRecord r = State();
+  EXPECT_EQ(r.screenContent, 6);
+  EXPECT_EQ(std::string(r.dataName), "CUT     .ZE2");
+  EXPECT_EQ(run.Read(kRowsFile), "\"0    10   \"\r\n\"123452    \"\r\n\"3    -1234\"\r\n");
+}
+
+// The save screen's keys over 60 data files F00 to F59 (dated in that order) and a text file:
+// each row's keys in the name field, a row of the screen that shows the text, and the sort order
+// the screen leaves. The column count and the mask are the screen's own: neither is kept.
+struct SaveKey {
+  const char* name;
+  const char* keys;
+  int row;
+  std::u8string_view text;
+  int listByDate = 0;
+};
+
+class SaveScreenKeys : public FileProgram, public ::testing::WithParamInterface<SaveKey> {};
+
+TEST_P(SaveScreenKeys, ActAsTheKeyBarSays) {
+  const SaveKey& c = GetParam();
+  for (int k = 0; k < 60; ++k) {
+    const std::string name = "F" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".ZE2";
+    run.Write("a/" + name, DataFile("f" + std::to_string(k)));
+    harness::SetModifiedTime(run.DriveA() + "/" + name, 2023, 1 + k / 28, 1 + k % 28);
+  }
+  run.Write("a/T.TXT", "text");
+  ASSERT_EQ(Run("1", std::string(c.keys) + "{SNAP at}{ESC}Y"), 0);
+  EXPECT_TRUE(RowHas("at", c.row, c.text)) << run.SnapText("at");
+  const ConditionRecord r = State();
+  EXPECT_EQ(r.listByDate, c.listByDate);
+  EXPECT_EQ(r.listColumns, 3);
+  EXPECT_EQ(std::string(r.fileMask), "*.*  ");
+  EXPECT_EQ(r.unsavedChanges, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SaveScreenKeys,
+    ::testing::Values(SaveKey{"three_columns", "", 8, u8"F00     .ZE2  23-01-01"},
+                      SaveKey{"one_column_with_titles", "{F8}", 8, u8"F00     .ZE2  23-01-01  f0"},
+                      SaveKey{"five_columns", "{F10}", 6, u8"-[A]-          F15     .ZE2   F32"},
+                      SaveKey{"date_order", "{F6}", 8, u8"F59     .ZE2  23-03-04", 1},
+                      SaveKey{"name_order_again", "{F6}{F6}", 8, u8"F00     .ZE2"},
+                      SaveKey{"roll_up", "{ROLLUP}", 6, u8"   <F15     .ZE2"},
+                      SaveKey{"roll_up_stops_at_the_last_useful_column", "{ROLLUP}{ROLLUP}{ROLLUP}",
+                              6, u8"   <F15     .ZE2"},
+                      SaveKey{"roll_down", "{ROLLUP}{ROLLDOWN}", 6, u8"    -[A]-"},
+                      SaveKey{"a_typed_mask_goes_back_to_data_files",
+                              "{F2}{HELP}{BS}{BS}{BS}{BS}{BS}*.TXT{RET}", 3, u8"[A:\\*.ZE2"},
+                      SaveKey{"the_list_after_a_typed_mask",
+                              "{UP}{HELP}{BS}{BS}{BS}{BS}{BS}*.TXT{RET}", 8, u8"F00     .ZE2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The main program with the real file program
 
@@ -641,9 +853,10 @@ TEST(FileProgramFromTheEditor, SaveListLoadBackAndDraw) {
 TEST(FileProgramFromTheEditor, StartFileOnTheCommandLineIsLoaded) {
   harness::Run run;
   run.Write("a/HILL.ZE2", DataFile("起動ファイル", 7));
-  ASSERT_EQ(run.Start("zemo2", "{SNAP edit}", {"HILL.ZE2"}), kScriptEnded);
+  ASSERT_EQ(run.Start("zemo2", "{SNAP edit}{F7}{SNAP save}", {"HILL.ZE2"}), kScriptEnded);
   EXPECT_TRUE(SnapHas(run, "edit", 1, u8"データ更新"));
   EXPECT_TRUE(SnapHas(run, "edit", 1, u8"HILL    .ZE2"));
+  EXPECT_TRUE(SnapHas(run, "save", 4, u8"ﾌｧｲﾙ [HILL    .ZE2")) << "the padded name is proposed";
   EXPECT_EQ(run.Read(kRowsFile), "\"0    10   \"\r\n\"7    2    \"\r\n\"3    4    \"\r\n");
 }
 
