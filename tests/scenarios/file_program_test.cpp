@@ -546,6 +546,47 @@ TEST_F(FileProgram, SaveScreenCreatesAMissingDirectoryAndSavesThere) {
   EXPECT_EQ(std::string(r.dataName), "X       .ZE2");
 }
 
+// A directory not created (N) leaves the old one listed; one that cannot be created (a
+// write-protected drive) is reported, and the old one stays listed too.
+TEST_F(FileProgram, SaveScreenKeepsTheOldDirectoryWhenNoneIsCreated) {
+  run.Write("a/OLD.ZE2", DataFile("old"));
+  const std::string script =
+      "{F2}A:\\NEWDIR\\*.ZE2{RET}{WAIT 2500}{SNAP ask}Y{SNAP refused}{WAIT 2500}{SNAP kept}"
+      "{ESC}Y";
+  struct Case {
+    const char* name;
+    const char* fault;
+    const char* answer;
+  };
+  for (const Case& c : {Case{"answered N", "", "N"}, Case{"write-protected", "A:70", "Y"}}) {
+    SCOPED_TRACE(c.name);
+    run.SetEnv("PC98_DOS_FAULT", c.fault);
+    std::string keys = script;
+    keys.replace(keys.find("{SNAP ask}Y") + 10, 1, c.answer);
+    ASSERT_EQ(Run("1", keys), 0);
+    EXPECT_TRUE(RowHas("ask", 25, u8"新しくディレクトリーを作成しますか (Y/N)?  N"));
+    if (std::string(c.answer) == "Y") {
+      EXPECT_TRUE(RowHas("refused", 25, u8"ディレクトリーを作成できません (ERR= 70) ...."))
+          << run.SnapRow("refused", 25);
+    }
+    EXPECT_TRUE(RowHas("kept", 3, u8"[A:\\*.ZE2")) << run.SnapRow("kept", 3);
+    EXPECT_TRUE(RowHas("kept", 8, u8"OLD     .ZE2"));
+    EXPECT_FALSE(run.Exists("a/NEWDIR"));
+    EXPECT_EQ(TrimRight(State().dataPath), "\\");
+  }
+}
+
+// A name of blanks only is refused before the platform sees it; half-width kana are a name.
+TEST_F(FileProgram, SaveScreenRefusesAnEmptyNameAndTakesKana) {
+  const std::string clear = "{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}{DEL}";
+  ASSERT_EQ(Run("1", clear + "{RET}{SNAP empty}{WAIT 2500}{xB1}{xB2}{RET}"), 0);
+  EXPECT_TRUE(RowHas("empty", 25, u8"ファイル名が不適切です ....")) << run.SnapRow("empty", 25);
+  EXPECT_TRUE(run.Exists(Utf8(u8"a/ｱｲ.ZE2")));
+  const ConditionRecord r = State();
+  EXPECT_EQ(r.unsavedChanges, 0);
+  EXPECT_EQ(std::string(r.dataName), "\xb1\xb2      .ZE2");
+}
+
 // ---- Text tables
 
 const std::string kTable = "% levels\r\nY\\X,0,10,20\r\n0,1,2,3\r\n10,4,5,6\r\n20,7,8,9\r\n";
