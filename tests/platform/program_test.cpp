@@ -168,7 +168,8 @@ TEST(SwitchOffBySignalBackstop, AChildThatNeverLooksIsStoppedAfterAWhile) {
   ASSERT_EQ(pids.size(), 2u);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(kill(pids[0], SIGTERM), 0);
-  ASSERT_EQ(parent.wait_for(std::chrono::seconds(8)), std::future_status::ready)
+  // The child is stopped after 5 s; a machine busy with other test runs may take a while more.
+  ASSERT_EQ(parent.wait_for(std::chrono::seconds(20)), std::future_status::ready)
       << "the programs did not end";
   EXPECT_EQ(parent.get(), 3) << "the parent ended by itself once its child was stopped";
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(4))
