@@ -2,6 +2,8 @@
 #include "draw/zemos.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ranges>
 #include <string_view>
 
 #include "common/gen2_number.h"
@@ -101,24 +103,18 @@ void SetContourMapPalette() {
   pc98::SetPalette(14, 0xFFF);
 }
 
-// The crossings of the levels with one border cell edge from za to zb, d coordinate units long,
-// in order of their distance t from its first point.
+// The levels an edge visits, upward from the start to the highest grid value or downward from
+// the first level above it back to the start, each the 4-byte sum of the one before and the
+// interval, while visit(level) asks for more. A sum that no longer moves ends the walk, so a
+// tiny interval against large levels ends too.
 template <class Visit>
-void ForEachEdgeCrossing(float za, float zb, float d, Visit&& visit) {
+void WalkEdgeLevels(bool upward, Visit&& visit) {
   const ConditionRecord& r = conditionRecord;
   const float s = r.mapStartValue;
   const float iv = r.mapInterval;
-  const float eps = (r.gridMax - r.gridMin) / 101;
-  const float dz = zb - za;
-  if (!(za >= s || zb >= s) || dz == 0 || !(iv > 0)) return;
-  auto cross = [&](float level) {
-    const float t = (level - (za + eps)) * d / dz;
-    if (0 < t && t < d) visit(level, t);
-  };
-  // A sum that no longer moves ends the run, so a tiny interval against large levels ends too.
-  if (dz > 0) {
+  if (upward) {
     for (float level = s; level <= r.gridMax;) {
-      cross(level);
+      if (!visit(level)) return;
       const float next = level + iv;
       if (!(next > level)) return;
       level = next;
@@ -127,11 +123,106 @@ void ForEachEdgeCrossing(float za, float zb, float d, Visit&& visit) {
   }
   const double k = std::clamp(RoundHalfEven((r.gridMax - s) / iv + 1), -1e9, 1e9);
   for (float level = s + static_cast<float>(k) * iv; level >= s;) {
-    cross(level);
+    if (!visit(level)) return;
     const float next = level + -iv;
     if (!(next < level)) return;
     level = next;
   }
+}
+
+// Whether the levels can cross a border cell edge from za to zb at all.
+bool EdgeCrossable(float za, float zb) {
+  const ConditionRecord& r = conditionRecord;
+  const float s = r.mapStartValue;
+  return (za >= s || zb >= s) && zb - za != 0 && r.mapInterval > 0;
+}
+
+// The distance of a level's crossing from the edge's first point, the edge being d coordinate
+// units long and rising by dz from its first value raised, base.
+float EdgeCrossing(float level, float base, float d, float dz) {
+  return (level - base) * d / dz;
+}
+
+float EdgeRaise() {
+  const ConditionRecord& r = conditionRecord;
+  return (r.gridMax - r.gridMin) / 101;
+}
+
+// The crossings of the levels with one border cell edge from za to zb, d coordinate units long,
+// in order of their distance t from its first point.
+template <class Visit>
+void ForEachEdgeCrossing(float za, float zb, float d, Visit&& visit) {
+  if (!EdgeCrossable(za, zb)) return;
+  const float base = za + EdgeRaise();
+  const float dz = zb - za;
+  WalkEdgeLevels(dz > 0, [&](float level) {
+    const float t = EdgeCrossing(level, base, d, dz);
+    if (0 < t && t < d) visit(level, t);
+    return true;
+  });
+}
+
+// The levels every edge visits, walked once for all of them: upward and downward. Not held when
+// they are too many.
+struct EdgeLevels {
+  bool held = false;
+  std::vector<float> up;
+  std::vector<float> down;
+};
+
+EdgeLevels HoldEdgeLevels() {
+  constexpr size_t kMostLevels = size_t{1} << 22;
+  EdgeLevels e;
+  for (std::vector<float>* levels : {&e.up, &e.down}) {
+    WalkEdgeLevels(levels == &e.up, [&](float level) {
+      levels->push_back(level);
+      return levels->size() <= kMostLevels;
+    });
+    if (levels->size() > kMostLevels) return EdgeLevels{};
+  }
+  e.held = true;
+  return e;
+}
+
+// The first index in [lo, hi) where holds(index) is true, holds being false and then true.
+template <class Holds>
+int FirstHolding(int lo, int hi, Holds&& holds) {
+  const auto indexes = std::views::iota(lo, std::max(lo, hi));
+  return lo +
+         static_cast<int>(std::ranges::partition_point(indexes, [&](int k) { return !holds(k); }) -
+                          indexes.begin());
+}
+
+// The held levels that cross one edge, [first, end) in the order the edge visits them, with
+// their distances from its first point: these never decrease, so a label's level is found by
+// halving instead of visiting every crossing.
+struct EdgeRun {
+  const std::vector<float>* levels;
+  int first;
+  int end;
+  float base;
+  float d;
+  float dz;
+  float Level(int k) const { return (*levels)[static_cast<size_t>(k)]; }
+  float T(int k) const { return EdgeCrossing(Level(k), base, d, dz); }
+};
+
+// False when the edge's numbers are not all finite, or the plot not mapped forward: the
+// crossings are then visited one by one.
+bool HeldEdgeRun(const EdgeLevels& held, float za, float zb, float d, float offset, EdgeRun& run) {
+  const float scale = conditionRecord.mapScale;
+  const float base = za + EdgeRaise();
+  const float dz = zb - za;
+  if (!held.held || !std::isfinite(base) || !std::isfinite(dz) || !std::isfinite(d) ||
+      !std::isfinite(offset) || !std::isfinite(scale) || !(scale > 0)) {
+    return false;
+  }
+  run = {dz > 0 ? &held.up : &held.down, 0, 0, base, d, dz};
+  if (!EdgeCrossable(za, zb) || !(d > 0)) return true;
+  const int count = static_cast<int>(run.levels->size());
+  run.first = FirstHolding(0, count, [&](int k) { return run.T(k) > 0; });
+  run.end = FirstHolding(run.first, count, [&](int k) { return !(run.T(k) < d); });
+  return true;
 }
 
 std::string LevelText(float level) {
@@ -139,45 +230,90 @@ std::string LevelText(float level) {
 }
 
 // Labels along a horizontal edge: grid row j, label row y; each needs its width and 4 dots more.
-void HorizontalEdge(int j, int x0, int y, std::vector<PlacedLabel>& labels) {
+void HorizontalEdge(const EdgeLevels& held, int j, int x0, int y,
+                    std::vector<PlacedLabel>& labels) {
   const float scale = conditionRecord.mapScale;
   int next = 0;
   for (int i = 1; i < conditionRecord.xPointCount; ++i) {
     const float d = xCoord(1, i + 1) - xCoord(1, i);
+    const float offset = xCoord(1, i);
+    const float za = gridValue(i, j);
+    const float zb = gridValue(i + 1, j);
     pc98::ExitIfPoweredOff();
-    ForEachEdgeCrossing(gridValue(i, j), gridValue(i + 1, j), d, [&](float level, float t) {
-      const float at = static_cast<float>(x0) + (xCoord(1, i) + t) * scale;
-      // A label starts at least 4 dots left of its crossing: one that cannot start after the
-      // previous label's end is passed over before its text is made (a tiny interval crosses
-      // an edge thousands of times).
-      if (RoundToDot(at - 4.0f) < next) return;
-      const std::string text = LevelText(level);
-      const int n = static_cast<int>(text.size());
-      const int lx = RoundToDot(at - static_cast<float>(4 * n));
-      if (lx < next) return;
+    auto at = [&](float t) { return static_cast<float>(x0) + (offset + t) * scale; };
+    EdgeRun run{};
+    if (!HeldEdgeRun(held, za, zb, d, offset, run)) {
+      ForEachEdgeCrossing(za, zb, d, [&](float level, float t) {
+        // A label starts at least 4 dots left of its crossing: one that cannot start after the
+        // previous label's end is passed over before its text is made.
+        if (RoundToDot(at(t) - 4.0f) < next) return;
+        const std::string text = LevelText(level);
+        const int n = static_cast<int>(text.size());
+        const int lx = RoundToDot(at(t) - static_cast<float>(4 * n));
+        if (lx < next) return;
+        labels.push_back({text, lx, y});
+        next = lx + 8 * n + 4;
+      });
+      continue;
+    }
+    // The levels of one rounded value share a text, and those of one text that can start after
+    // the previous label follow one another; the rounded values never turn back.
+    for (int k = run.first;;) {
+      k = FirstHolding(k, run.end, [&](int q) { return RoundToDot(at(run.T(q)) - 4.0f) >= next; });
+      if (k == run.end) break;
+      const float rounded = RoundSignificant(run.Level(k), 3);
+      const int textEnd = FirstHolding(
+          k + 1, run.end, [&](int q) { return RoundSignificant(run.Level(q), 3) != rounded; });
+      const std::string text = WrittenNumber(rounded);
+      const float width = static_cast<float>(4 * static_cast<int>(text.size()));
+      const int q =
+          FirstHolding(k, textEnd, [&](int p) { return RoundToDot(at(run.T(p)) - width) >= next; });
+      if (q == textEnd) {
+        k = textEnd;
+        continue;
+      }
+      const int lx = RoundToDot(at(run.T(q)) - width);
       labels.push_back({text, lx, y});
-      next = lx + 8 * n + 4;
-    });
+      next = lx + 8 * static_cast<int>(text.size()) + 4;
+      k = q + 1;
+    }
   }
 }
 
 // Labels along a vertical edge: grid column i; left edge labels end 4 dots left of the plot,
 // right edge labels start 4 dots right of it; each needs 12 dots below the previous one.
-void VerticalEdge(int i, bool left, const PlotArea& p, std::vector<PlacedLabel>& labels) {
+void VerticalEdge(const EdgeLevels& held, int i, bool left, const PlotArea& p,
+                  std::vector<PlacedLabel>& labels) {
   const float scale = conditionRecord.mapScale;
   int next = 0;
+  auto place = [&](float level, int ly) {
+    const std::string text = LevelText(level);
+    const int n = static_cast<int>(text.size());
+    const int lx = left ? p.x0 - 4 - 8 * n : p.x0 + p.w + 4;
+    labels.push_back({text, lx, ly});
+    next = ly + 12;
+  };
   for (int j = 1; j < conditionRecord.yPointCount; ++j) {
     const float d = yCoord(1, j + 1) - yCoord(1, j);
+    const float offset = yCoord(1, j);
+    const float za = gridValue(i, j);
+    const float zb = gridValue(i, j + 1);
     pc98::ExitIfPoweredOff();
-    ForEachEdgeCrossing(gridValue(i, j), gridValue(i, j + 1), d, [&](float level, float t) {
-      const int ly = RoundToDot((yCoord(1, j) + t) * scale + static_cast<float>(p.y0 - 4));
-      if (ly < next) return;
-      const std::string text = LevelText(level);
-      const int n = static_cast<int>(text.size());
-      const int lx = left ? p.x0 - 4 - 8 * n : p.x0 + p.w + 4;
-      labels.push_back({text, lx, ly});
-      next = ly + 12;
-    });
+    auto row = [&](float t) {
+      return RoundToDot((offset + t) * scale + static_cast<float>(p.y0 - 4));
+    };
+    EdgeRun run{};
+    if (!HeldEdgeRun(held, za, zb, d, offset, run)) {
+      ForEachEdgeCrossing(za, zb, d, [&](float level, float t) {
+        if (row(t) >= next) place(level, row(t));
+      });
+      continue;
+    }
+    for (int k = run.first;; ++k) {
+      k = FirstHolding(k, run.end, [&](int q) { return row(run.T(q)) >= next; });
+      if (k == run.end) break;
+      place(run.Level(k), row(run.T(k)));
+    }
   }
 }
 
@@ -250,10 +386,11 @@ void DrawContourMap() {
 std::vector<PlacedLabel> PlaceEdgeLabels(int x0, int y0, int w, int h) {
   const PlotArea p{x0, y0, w, h};
   std::vector<PlacedLabel> labels;
-  HorizontalEdge(1, x0, y0 - 12, labels);
-  HorizontalEdge(conditionRecord.yPointCount, x0, y0 + h + 4, labels);
-  VerticalEdge(1, true, p, labels);
-  VerticalEdge(conditionRecord.xPointCount, false, p, labels);
+  const EdgeLevels held = HoldEdgeLevels();
+  HorizontalEdge(held, 1, x0, y0 - 12, labels);
+  HorizontalEdge(held, conditionRecord.yPointCount, x0, y0 + h + 4, labels);
+  VerticalEdge(held, 1, true, p, labels);
+  VerticalEdge(held, conditionRecord.xPointCount, false, p, labels);
   return labels;
 }
 
