@@ -259,6 +259,28 @@ int FirstHolding(int lo, int hi, Holds&& holds) {
   return lo;
 }
 
+// The same, found from a guess: the range is widened from it, doubling, before it is halved, so
+// a good guess costs a few calls.
+template <class Holds>
+int FirstHoldingNear(int lo, int hi, int guess, Holds&& holds) {
+  guess = std::clamp(guess, lo, hi);
+  if (guess < hi && !holds(guess)) {
+    for (int known = guess, width = 1;; width *= 2) {
+      const int probe = known + width;
+      if (probe >= hi) return FirstHolding(known + 1, hi, holds);
+      if (holds(probe)) return FirstHolding(known + 1, probe, holds);
+      known = probe;
+    }
+  }
+  // holds(bound) is true, or bound is hi.
+  for (int bound = guess, width = 1;; width *= 2) {
+    const int probe = bound - width;
+    if (probe < lo) return FirstHolding(lo, bound, holds);
+    if (!holds(probe)) return FirstHolding(probe + 1, bound, holds);
+    bound = probe;
+  }
+}
+
 // The steps in [lo, hi) where f is 0, f being a function of the step that never turns back
 // (monotonic): a run [first, end).
 template <class F>
@@ -340,18 +362,45 @@ float StepCrossing(const CellSurface& c, Scan scan, float num, float den) {
   return static_cast<float>(scan == Scan::kColumns ? c.ch : c.cw) * num / den;
 }
 
+// One step of one scan of the cell, with the first level past the current one whose places there
+// differ.
+struct StepPlace {
+  int side;  // -1 below the cell, 0 on it, 1 above; at a step with no crossing, the sign of num
+  int dot;
+  int thickDot;
+};
+
+bool operator==(const StepPlace& p, const StepPlace& q) {
+  return p.side == q.side && p.dot == q.dot && p.thickDot == q.thickDot;
+}
+
+struct StepWatch {
+  Scan scan;
+  int step;
+  float den;
+  float rise;  // the level-free part of num
+  int change;
+  int runLength;  // of the last run of levels found at the step
+  bool changeKnown;  // the places at change, worked out by the search that found it
+  StepPlace atChange;
+};
+
 // One scan of one level: at dot column xx the column scan finds the level y = ch * num / den
 // dots below the cell's top, at dot row yy the row scan x = cw * num / den dots right of its left
 // edge. A cell of no height has no column crossings and one of no width no row crossings (the
-// other scan finds its level).
-void LevelScan(LineRenderer& r, const CellSurface& c, Scan scan, float v) {
+// other scan finds its level). `steps`, when given, holds the scan's sums worked out once for
+// all the levels of the cell.
+void LevelScan(LineRenderer& r, const CellSurface& c, Scan scan, float v,
+               const StepWatch* steps = nullptr) {
   const bool columns = scan == Scan::kColumns;
   if ((columns ? c.ch : c.cw) == 0) return;
   ReliefTrack t{columns ? c.fy : c.fx};
   const int lineFlag = columns ? c.fx : c.fy;
   const int count = columns ? c.cw : c.ch;
-  auto den = [&](int k) { return StepDen(c, scan, k); };
-  auto num = [&](int k) { return StepNum(r, c, scan, k, v); };
+  auto den = [&](int k) { return steps ? steps[k].den : StepDen(c, scan, k); };
+  auto num = [&](int k) {
+    return steps ? LevelNum(r, c, scan, steps[k].rise, v) : StepNum(r, c, scan, k, v);
+  };
   const StepRange shown = ShownSteps(r, c, scan);
   if (shown.first > shown.last) {
     SkipSteps(r, c, 0, count + 1, den, num, lineFlag);
@@ -595,26 +644,7 @@ bool OneColourCell(LineRenderer& r, const CellSurface& c, StepRange levels) {
 // it, whatever its colours; so of each run of levels with the same places only the last is drawn,
 // with the selection that the levels before it leave. The scans of a level whose places change
 // are solved as ever; the others are found by halving and are not visited.
-struct StepPlace {
-  int side;  // -1 below the cell, 0 on it, 1 above; at a step with no crossing, the sign of num
-  int dot;
-  int thickDot;
-};
 
-bool operator==(const StepPlace& p, const StepPlace& q) {
-  return p.side == q.side && p.dot == q.dot && p.thickDot == q.thickDot;
-}
-
-// One step of one scan of the cell, with the first level past the current one whose places there
-// differ.
-struct StepWatch {
-  Scan scan;
-  int step;
-  float den;
-  float rise;  // the level-free part of num
-  int change;
-  int runLength;  // of the last run of levels found at the step
-};
 
 StepPlace PlaceAt(const LineRenderer& r, const CellSurface& c, const StepWatch& w, int level) {
   const float n = LevelNum(r, c, w.scan, w.rise, r.levels[static_cast<size_t>(level)]);
@@ -626,26 +656,62 @@ StepPlace PlaceAt(const LineRenderer& r, const CellSurface& c, const StepWatch& 
   return {0, ScreenDotAcross(r, c, w.scan, across, 0), thickDot};
 }
 
-// The first level after `level` and before `end` whose places at the step differ, or end: the
-// places of one step form runs of levels, so it is found by halving, in a range from the length
-// of the step's last run, doubled as long as it falls short.
-int NextPlaceChange(const LineRenderer& r, const CellSurface& c, StepWatch& w, int level, int end) {
-  const StepPlace here = PlaceAt(r, c, w, level);
-  auto differs = [&](int k) { return !(PlaceAt(r, c, w, k) == here); };
-  int lo = level + 1;
-  int change = end;
-  for (int width = std::max(1, w.runLength);; width *= 2) {
-    const int probe = lo + width - 1;
-    if (probe >= end) {
-      change = FirstHolding(lo, end, differs);
-      break;
-    }
-    if (differs(probe)) {
-      change = FirstHolding(lo, probe, differs);
-      break;
-    }
-    lo = probe + 1;
+// The first table level in [lo, end) not below v: the levels lie almost evenly apart, so where
+// v falls between the range's ends is a good guess.
+int FirstLevelFrom(const LineRenderer& r, int lo, int end, double v) {
+  auto notBelow = [&](int k) { return !(r.levels[static_cast<size_t>(k)] < v); };
+  if (lo >= end) return end;
+  const double first = r.levels[static_cast<size_t>(lo)];
+  const double last = r.levels[static_cast<size_t>(end - 1)];
+  const double guess = lo + (v - first) / (last - first) * (end - 1 - lo);
+  if (!(guess > lo && guess < end)) return FirstHolding(lo, end, notBelow);
+  return FirstHoldingNear(lo, end, static_cast<int>(guess), notBelow);
+}
+
+// The level where a step's crossing is expected to leave the place it has at `level`: where it
+// reaches the next half dot or the cell's edge, the crossing moving straight with the level. -1
+// when the step has no crossing or the guess is no number.
+int ExpectedPlaceChange(const LineRenderer& r, const CellSurface& c, const StepWatch& w,
+                        const StepPlace& here, int level, int end) {
+  const int span = w.scan == Scan::kColumns ? c.ch : c.cw;
+  if (w.den == 0 || span == 0) return -1;
+  const double perLevel = static_cast<double>(span) / w.den;  // across per unit of level
+  const int move = perLevel > 0 ? 1 : -1;
+  double across = 0;
+  if (here.side == 0) {
+    const double edge = static_cast<float>(w.scan == Scan::kColumns ? c.y : c.x);
+    const double origin = w.scan == Scan::kColumns ? r.y0 : r.x0;
+    const double halfDot = here.dot + 0.5 * move - origin - edge;
+    across = move > 0 ? std::min<double>(halfDot, span) : std::max(halfDot, 0.0);
+  } else if (here.side == -move) {
+    across = here.side < 0 ? 0 : span;
+  } else {
+    return end;  // moving away from the cell
   }
+  const double v = static_cast<double>(c.z00) + r.eps + w.rise + across / perLevel;
+  if (!std::isfinite(v)) return -1;
+  return FirstLevelFrom(r, level + 1, end, v);
+}
+
+// The first level after `level` and before `end` whose places at the step differ, or end: the
+// places of one step form runs of levels, so it is found by halving, in a range widened from
+// the expected change (or from the length of the step's last run) as long as it falls short.
+int NextPlaceChange(const LineRenderer& r, const CellSurface& c, StepWatch& w, int level, int end) {
+  const StepPlace here = w.changeKnown && w.change == level ? w.atChange : PlaceAt(r, c, w, level);
+  const int expected = ExpectedPlaceChange(r, c, w, here, level, end);
+  int firstDiffering = end;
+  const int change =
+      FirstHoldingNear(level + 1, end, expected >= 0 ? expected : level + std::max(1, w.runLength),
+                       [&](int k) {
+                         const StepPlace place = PlaceAt(r, c, w, k);
+                         if (place == here) return false;
+                         if (k < firstDiffering) {
+                           firstDiffering = k;
+                           w.atChange = place;
+                         }
+                         return true;
+                       });
+  w.changeKnown = firstDiffering == change;
   w.runLength = change - level;
   return change;
 }
@@ -672,9 +738,9 @@ bool ReliefRunsCell(const LineRenderer& r, const CellSurface& c, StepRange level
 
 // The selection that level k leaves, when both its scans choose it (each has at least two steps
 // with a crossing): its row scan's, whatever came before.
-void SelectionAfterLevel(LineRenderer& r, const CellSurface& c, int k) {
+void SelectionAfterLevel(LineRenderer& r, const CellSurface& c, int k, const StepWatch* rowSteps) {
   r.drawing = false;
-  LevelScan(r, c, Scan::kRows, r.levels[static_cast<size_t>(k)]);
+  LevelScan(r, c, Scan::kRows, r.levels[static_cast<size_t>(k)], rowSteps);
   r.drawing = true;
 }
 
@@ -691,20 +757,29 @@ bool DrawReliefRuns(LineRenderer& r, const CellSurface& c, StepRange levels) {
     for (int step = 0; step <= count; ++step) {
       const float den = StepDen(c, scan, step);
       if (den != 0) ++crossingSteps;
-      watches.push_back({scan, step, den, StepRise(c, scan, step), 0, 1});
+      watches.push_back({scan, step, den, StepRise(c, scan, step), 0, 1, false, {}});
     }
     if (crossingSteps < 2) return false;
   }
+  const StepWatch* columnSteps = watches.data();
+  const StepWatch* rowSteps = watches.data() + c.cw + 1;
+  // The column scan's first crossing takes its colours from the selection it comes with, but
+  // when the next step has a crossing too, that step draws the same dots again in the colours it
+  // chooses itself: the selection the level before leaves is then never seen.
+  const auto firstCrossing = std::find_if(columnSteps, rowSteps, [](const StepWatch& w) {
+    return w.den != 0;
+  });
+  const bool selectionSeen = firstCrossing + 1 == rowSteps || firstCrossing[1].den == 0;
   for (StepWatch& w : watches) w.change = NextPlaceChange(r, c, w, levels.first, levels.last);
   int drawn = levels.first - 1;
   for (int k = levels.first; k < levels.last;) {
     int end = levels.last;
     for (const StepWatch& w : watches) end = std::min(end, w.change);
     const int last = end - 1;
-    if (last - 1 > drawn) SelectionAfterLevel(r, c, last - 1);
+    if (selectionSeen && last - 1 > drawn) SelectionAfterLevel(r, c, last - 1, rowSteps);
     const float v = r.levels[static_cast<size_t>(last)];
-    LevelScan(r, c, Scan::kColumns, v);
-    LevelScan(r, c, Scan::kRows, v);
+    LevelScan(r, c, Scan::kColumns, v, columnSteps);
+    LevelScan(r, c, Scan::kRows, v, rowSteps);
     drawn = last;
     k = end;
     if (k == levels.last) break;
