@@ -188,8 +188,4 @@ int RoundToDot(float value) {
   return static_cast<int>(RoundHalfEven(value));
 }
 
-int Sign(float value) {
-  return (value > 0) - (value < 0);
-}
-
 }  // namespace zemo

@@ -41,6 +41,9 @@ std::optional<int16_t> ToInteger(double value);
 int RoundToDot(float value);
 
 // -1, 0 or 1 as value is negative, zero or positive.
-int Sign(float value);
+// Inline: the contour renderer asks it at every step of every scan.
+inline int Sign(float value) {
+  return (value > 0) - (value < 0);
+}
 
 }  // namespace zemo

@@ -72,6 +72,10 @@ struct LineRenderer {
   int ny = 0;
   float scale = 0;
   std::vector<StepWatch> watches;  // the steps of the cell drawn by runs of levels
+  // When given, a level draws only the dots that those of its steps marked `draw` place: the
+  // column steps, then from rowsFrom on the row steps.
+  const std::vector<StepWatch>* drawnSteps = nullptr;
+  int rowsFrom = 0;
 };
 
 // One grid cell on the plot: its top-left dot offset, its size in dots, its surface (raised by
@@ -154,12 +158,16 @@ bool OnCell(float across, int span) {
   return 0 <= across && across <= span;
 }
 
+// Whether the level being drawn draws the dots that a step of a scan places.
+bool DrawsStep(const LineRenderer& r, Scan scan, int step);
+
 // The relief shading's running state of one scan of one level.
 struct ReliefTrack {
   int flag;
   int n = 0;
   float previous = 0;  // the previous crossing
-  float slope = 0;     // the previous change of the crossing
+  int previousStep = 0;
+  float slope = 0;  // the previous change of the crossing
 };
 
 // Chooses the lit or the shaded side from how the crossing moves from column to column (or row
@@ -173,7 +181,7 @@ void ReliefStep(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t
   if (t.n >= 2) r.selChosen = true;
   if (t.n == 2) {
     r.sel = steep(d) ? t.flag : 1 - t.flag;
-    if (OnCell(t.previous, span)) {
+    if (OnCell(t.previous, span) && DrawsStep(r, scan, t.previousStep)) {
       ScanDot(r, c, scan, along - 1, t.previous, 0, r.pair[r.sel]);
       if (r.thick) ScanDot(r, c, scan, along - 1, t.previous, 1, r.pair[r.sel]);
     }
@@ -184,16 +192,19 @@ void ReliefStep(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t
     }
     r.sel = steep(d) ? t.flag : 1 - t.flag;
   }
-  if (r.thick && OnCell(across, span)) ScanDot(r, c, scan, along, across, 1, r.pair[r.sel]);
+  if (r.thick && OnCell(across, span) && DrawsStep(r, scan, along)) {
+    ScanDot(r, c, scan, along, across, 1, r.pair[r.sel]);
+  }
   t.slope = d;
   t.previous = across;
+  t.previousStep = along;
 }
 
 // The level runs along the whole dot column or dot row: one line instead of dots.
 void WholeLine(LineRenderer& r, const CellSurface& c, Scan scan, int along, int flag) {
   r.sel = 1 - flag;
   r.selChosen = true;
-  if (!r.drawing) return;
+  if (!r.drawing || !DrawsStep(r, scan, along)) return;
   const int x1 = scan == Scan::kColumns ? c.x + along : c.x;
   const int y1 = scan == Scan::kColumns ? c.y : c.y + along;
   const int x2 = scan == Scan::kColumns ? x1 : c.x + c.cw;
@@ -217,7 +228,9 @@ void Crossing(LineRenderer& r, const CellSurface& c, Scan scan, ReliefTrack& t, 
     r.sel = 1 - r.sel;
   }
   const int span = scan == Scan::kColumns ? c.ch : c.cw;
-  if (OnCell(across, span)) ScanDot(r, c, scan, along, across, 0, r.pair[r.sel]);
+  if (OnCell(across, span) && DrawsStep(r, scan, along)) {
+    ScanDot(r, c, scan, along, across, 0, r.pair[r.sel]);
+  }
 }
 
 // The dot steps of one scan (dot columns of the column scan, dot rows of the row scan) that can
@@ -380,10 +393,17 @@ struct StepWatch {
   float den;
   float rise;  // the level-free part of num
   int change;
-  int runLength;  // of the last run of levels found at the step
+  int runLength;     // of the last run of levels found at the step
+  bool draw;         // the level being drawn draws the dots the step places
   bool changeKnown;  // the places at change, worked out by the search that found it
   StepPlace atChange;
 };
+
+bool DrawsStep(const LineRenderer& r, Scan scan, int step) {
+  if (!r.drawnSteps) return true;
+  const int at = (scan == Scan::kRows ? r.rowsFrom : 0) + step;
+  return (*r.drawnSteps)[static_cast<size_t>(at)].draw;
+}
 
 // One scan of one level: at dot column xx the column scan finds the level y = ch * num / den
 // dots below the cell's top, at dot row yy the row scan x = cw * num / den dots right of its left
@@ -645,7 +665,6 @@ bool OneColourCell(LineRenderer& r, const CellSurface& c, StepRange levels) {
 // with the selection that the levels before it leave. The scans of a level whose places change
 // are solved as ever; the others are found by halving and are not visited.
 
-
 StepPlace PlaceAt(const LineRenderer& r, const CellSurface& c, const StepWatch& w, int level) {
   const float n = LevelNum(r, c, w.scan, w.rise, r.levels[static_cast<size_t>(level)]);
   if (w.den == 0) return {Sign(n), 0, 0};
@@ -700,17 +719,16 @@ int NextPlaceChange(const LineRenderer& r, const CellSurface& c, StepWatch& w, i
   const StepPlace here = w.changeKnown && w.change == level ? w.atChange : PlaceAt(r, c, w, level);
   const int expected = ExpectedPlaceChange(r, c, w, here, level, end);
   int firstDiffering = end;
-  const int change =
-      FirstHoldingNear(level + 1, end, expected >= 0 ? expected : level + std::max(1, w.runLength),
-                       [&](int k) {
-                         const StepPlace place = PlaceAt(r, c, w, k);
-                         if (place == here) return false;
-                         if (k < firstDiffering) {
-                           firstDiffering = k;
-                           w.atChange = place;
-                         }
-                         return true;
-                       });
+  const int change = FirstHoldingNear(
+      level + 1, end, expected >= 0 ? expected : level + std::max(1, w.runLength), [&](int k) {
+        const StepPlace place = PlaceAt(r, c, w, k);
+        if (place == here) return false;
+        if (k < firstDiffering) {
+          firstDiffering = k;
+          w.atChange = place;
+        }
+        return true;
+      });
   w.changeKnown = firstDiffering == change;
   w.runLength = change - level;
   return change;
@@ -736,6 +754,19 @@ bool ReliefRunsCell(const LineRenderer& r, const CellSurface& c, StepRange level
                      [](float v) { return std::fabs(v) < kLargest; });
 }
 
+// The steps whose dots the level before `end` draws. The next level drawn has the same places
+// at every step whose places change only after `end`, and draws over its dots there; so only the
+// steps whose places change at `end` are drawn (all of them for the cell's last level), unless
+// that changes where a scan ends: a level running along a step with no crossing.
+void DrawnSteps(LineRenderer& r, int end) {
+  bool whole = false;
+  for (StepWatch& w : r.watches) {
+    w.draw = w.change == end;
+    if (w.draw && w.den == 0) whole = true;
+  }
+  r.drawnSteps = whole ? nullptr : &r.watches;
+}
+
 // The selection that level k leaves, when both its scans choose it (each has at least two steps
 // with a crossing): its row scan's, whatever came before.
 void SelectionAfterLevel(LineRenderer& r, const CellSurface& c, int k, const StepWatch* rowSteps) {
@@ -757,18 +788,18 @@ bool DrawReliefRuns(LineRenderer& r, const CellSurface& c, StepRange levels) {
     for (int step = 0; step <= count; ++step) {
       const float den = StepDen(c, scan, step);
       if (den != 0) ++crossingSteps;
-      watches.push_back({scan, step, den, StepRise(c, scan, step), 0, 1, false, {}});
+      watches.push_back({scan, step, den, StepRise(c, scan, step), 0, 1, true, false, {}});
     }
     if (crossingSteps < 2) return false;
   }
   const StepWatch* columnSteps = watches.data();
   const StepWatch* rowSteps = watches.data() + c.cw + 1;
+  r.rowsFrom = c.cw + 1;
   // The column scan's first crossing takes its colours from the selection it comes with, but
   // when the next step has a crossing too, that step draws the same dots again in the colours it
   // chooses itself: the selection the level before leaves is then never seen.
-  const auto firstCrossing = std::find_if(columnSteps, rowSteps, [](const StepWatch& w) {
-    return w.den != 0;
-  });
+  const auto firstCrossing =
+      std::find_if(columnSteps, rowSteps, [](const StepWatch& w) { return w.den != 0; });
   const bool selectionSeen = firstCrossing + 1 == rowSteps || firstCrossing[1].den == 0;
   for (StepWatch& w : watches) w.change = NextPlaceChange(r, c, w, levels.first, levels.last);
   int drawn = levels.first - 1;
@@ -778,8 +809,10 @@ bool DrawReliefRuns(LineRenderer& r, const CellSurface& c, StepRange levels) {
     const int last = end - 1;
     if (selectionSeen && last - 1 > drawn) SelectionAfterLevel(r, c, last - 1, rowSteps);
     const float v = r.levels[static_cast<size_t>(last)];
+    DrawnSteps(r, end);
     LevelScan(r, c, Scan::kColumns, v, columnSteps);
     LevelScan(r, c, Scan::kRows, v, rowSteps);
+    r.drawnSteps = nullptr;
     drawn = last;
     k = end;
     if (k == levels.last) break;
