@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -163,6 +164,34 @@ TEST_P(ReliefShapedCells, SameDotsAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, ReliefShapedCells, ::testing::ValuesIn(kShapedCells),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The hills of the map benchmark, levels 1e-4 apart: thousands of levels to every cell, of
+// which only those whose dots stay are drawn, in both relief styles and in one colour. The
+// whole 50 by 50 map when ZEMO_WHOLE_MAP is set (it takes the renderer before a minute).
+TEST(ContourLinesAsBefore, SameDotsWithATenThousandthInterval) {
+  const int points = std::getenv("ZEMO_WHOLE_MAP") ? 50 : 10;
+  for (const char* style : {"N", "D", "F"}) {
+    SCOPED_TRACE(style);
+    const std::vector<float> axis = harness::Steps(points, 1);
+    harness::SetProgramGrid(axis, axis, [](int i, int j) {
+      return 50 + 30 * std::sin(i / 7.0f) * std::cos(j / 5.0f) + 0.2f * i;
+    });
+    ConditionRecord& r = conditionRecord;
+    r.mapScale = 8;
+    r.mapInterval = 1e-4f;
+    r.mapStartValue = 20;
+    r.contourStyle = style;
+    SetUpCase c{};
+    c.mode = style[0] == 'N' ? kContourPlain : kContourRelief;
+    c.x0 = 120;
+    c.y0 = 4;
+    std::vector<int> before, after;
+    const std::vector<uint8_t> expected = Picture(c, contour_oracle::DrawContourLines, before);
+    const std::vector<uint8_t> drawn = Picture(c, DrawContourLines, after);
+    ASSERT_EQ(harness::DotDifferences(drawn, expected), "");
+    ASSERT_EQ(after, before);
+  }
+}
 
 // Coordinates 1E-37 apart make the largest scale infinite: the plot reaches a million dots past
 // the screen's edges on every side, and only what lies on the screen is solved.
