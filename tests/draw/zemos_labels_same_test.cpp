@@ -128,14 +128,7 @@ TEST(EdgeLabelsAsBefore, SameLabelsOverRandomSetUps) {
 // The map of the benchmark: 50 by 50 points one unit apart at scale 8, values some 20 to 80,
 // levels 1e-4 apart from 20, each border cell edge crossing thousands of them.
 TEST(EdgeLabelsAsBefore, SameLabelsWithATenThousandthInterval) {
-  const std::vector<float> axis = harness::Steps(50, 1);
-  harness::SetProgramGrid(axis, axis, [](int i, int j) {
-    return 50 + 30 * std::sin(i / 7.0f) * std::cos(j / 5.0f) + 0.2f * i;
-  });
-  ConditionRecord& r = conditionRecord;
-  r.mapScale = 8;
-  r.mapInterval = 1e-4f;
-  r.mapStartValue = 20;
+  SetHillsWithATenThousandthInterval(50);
   const PlotArea p = CalcPlotArea();
   const std::vector<PlacedLabel> labels = PlaceEdgeLabels(p.x0, p.y0, p.w, p.h);
   EXPECT_GT(labels.size(), 40u);

@@ -172,15 +172,8 @@ TEST(ContourLinesAsBefore, SameDotsWithATenThousandthInterval) {
   const int points = std::getenv("ZEMO_WHOLE_MAP") ? 50 : 10;
   for (const char* style : {"N", "D", "F"}) {
     SCOPED_TRACE(style);
-    const std::vector<float> axis = harness::Steps(points, 1);
-    harness::SetProgramGrid(axis, axis, [](int i, int j) {
-      return 50 + 30 * std::sin(i / 7.0f) * std::cos(j / 5.0f) + 0.2f * i;
-    });
-    ConditionRecord& r = conditionRecord;
-    r.mapScale = 8;
-    r.mapInterval = 1e-4f;
-    r.mapStartValue = 20;
-    r.contourStyle = style;
+    SetHillsWithATenThousandthInterval(points);
+    conditionRecord.contourStyle = style;
     SetUpCase c{};
     c.mode = style[0] == 'N' ? kContourPlain : kContourRelief;
     c.x0 = 120;

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "common/gen_zemo_record.h"
 #include "common/gen_zemo_state.h"
 #include "main/zemoc2.h"
+#include "tests/harness/exchange.h"
 
 namespace zemo {
 
@@ -171,6 +173,20 @@ inline SetUpCase RandomReliefSetUp(std::mt19937& rng, bool alwaysBinary = false)
   const double levels = (r.gridMax - r.gridMin) / r.mapInterval + 1;
   c.work = levels * (w + nx) * (h + ny) / std::max(1, std::min(nx, ny)) * 2;
   return c;
+}
+
+// The hills of the map benchmarks on points by points points one unit apart, at scale 8 with
+// levels 1e-4 apart from 20: values some 20 to 80, so that every cell crosses thousands of
+// levels.
+inline void SetHillsWithATenThousandthInterval(int points) {
+  const std::vector<float> axis = harness::Steps(points, 1);
+  harness::SetProgramGrid(axis, axis, [](int i, int j) {
+    return 50 + 30 * std::sin(i / 7.0f) * std::cos(j / 5.0f) + 0.2f * i;
+  });
+  ConditionRecord& r = conditionRecord;
+  r.mapScale = 8;
+  r.mapInterval = 1e-4f;
+  r.mapStartValue = 20;
 }
 
 // A 3 by 3 grid of coordinates 1E-37 apart (the coordinate dialog takes them: they are above 0),
