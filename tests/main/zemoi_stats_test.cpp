@@ -2,7 +2,11 @@
 // out by hand.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "common/gen_zemo_array.h"
 #include "common/gen_zemo_state.h"
@@ -141,6 +145,52 @@ TEST_F(Statistics, FillsEveryEmptyCell) {
     MakeGrid(c.cells, c.xs, c.ys);
     Compute();
     ExpectGrid(c.filled);
+  }
+}
+
+// Random grids of values near the largest real, tiny values and zeros, some cells empty, on
+// coordinates 1E-45 apart, equal, or far apart: every filled cell, as the values file holds it,
+// is a real between the entered values.
+TEST_F(Statistics, FilledValuesFileHoldsOnlyRealsBetweenTheEnteredOnes) {
+  // Cells hold five characters.
+  const char* texts[] = {"3E+38", "-3E38", "1E+38", "1E-45", "-1E-9", "0",
+                         "1",     "-7.5",  "1E+20", "-1E20", "12345"};
+  const float steps[] = {1, kTiny, 0, 1e30f, 1e-30f, 1000, 2e38f};
+  std::mt19937 rng(20261226);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(rng); };
+  for (int variant = 0; variant < 400; ++variant) {
+    const int nx = pick(2, 8), ny = pick(2, 8);
+    std::vector<std::vector<std::string>> rows(ny, std::vector<std::string>(nx));
+    float lowest = std::numeric_limits<float>::infinity(), highest = -lowest;
+    for (int j = 0; j < ny; ++j) {
+      for (int i = 0; i < nx; ++i) {
+        const bool corner = (i == 0 || i == nx - 1) && (j == 0 || j == ny - 1);
+        if (!corner && pick(0, 2) == 0) continue;
+        rows[j][i] = texts[pick(0, 10)];
+        const float v = std::strtof(rows[j][i].c_str(), nullptr);
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+      }
+    }
+    auto axis = [&](int n) {
+      std::vector<float> a{static_cast<float>(pick(-5, 5))};
+      while (static_cast<int>(a.size()) < n) {
+        a.push_back(std::min(a.back() + steps[pick(0, 6)], std::numeric_limits<float>::max()));
+      }
+      return a;
+    };
+    MakeGrid(rows, axis(nx), axis(ny));
+    Compute();
+    ASSERT_TRUE(SaveLoadGrid(tempDir, "SAVE", nx, ny, gridValue));
+    const RealArray values = ValuesFile();
+    for (int j = 1; j <= ny; ++j) {
+      for (int i = 1; i <= nx; ++i) {
+        const float v = values(i, j);
+        ASSERT_TRUE(std::isfinite(v)) << "variant " << variant << " cell " << i << "," << j;
+        ASSERT_GE(v, lowest - 1e-6f * std::fabs(lowest)) << "variant " << variant;
+        ASSERT_LE(v, highest + 1e-6f * std::fabs(highest)) << "variant " << variant;
+      }
+    }
   }
 }
 
