@@ -6,6 +6,7 @@
 // drawing. Of a plot larger than the screen only the dot columns and rows that can show are
 // solved; the others only carry the drawing pair's selection on, as solving them would have.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -409,9 +410,10 @@ bool DrawsStep(const LineRenderer& r, Scan scan, int step) {
 // dots below the cell's top, at dot row yy the row scan x = cw * num / den dots right of its left
 // edge. A cell of no height has no column crossings and one of no width no row crossings (the
 // other scan finds its level). `steps`, when given, holds the scan's sums worked out once for
-// all the levels of the cell.
+// all the levels of the cell; the steps after `through` are left unsolved, with the selection
+// they would leave.
 void LevelScan(LineRenderer& r, const CellSurface& c, Scan scan, float v,
-               const StepWatch* steps = nullptr) {
+               const StepWatch* steps = nullptr, int through = INT_MAX) {
   const bool columns = scan == Scan::kColumns;
   if ((columns ? c.ch : c.cw) == 0) return;
   ReliefTrack t{columns ? c.fy : c.fx};
@@ -427,7 +429,8 @@ void LevelScan(LineRenderer& r, const CellSurface& c, Scan scan, float v,
     return;
   }
   if (SkipSteps(r, c, 0, shown.first, den, num, lineFlag)) return;
-  for (int k = shown.first; k <= shown.last; ++k) {
+  const int last = std::min(shown.last, through);
+  for (int k = shown.first; k <= last; ++k) {
     const float d = den(k);
     const float n = num(k);
     if (d != 0) {
@@ -437,6 +440,7 @@ void LevelScan(LineRenderer& r, const CellSurface& c, Scan scan, float v,
       return;
     }
   }
+  if (last < shown.last) return;
   SkipSteps(r, c, shown.last + 1, count + 1, den, num, lineFlag);
 }
 
@@ -767,6 +771,31 @@ void DrawnSteps(LineRenderer& r, int end) {
   r.drawnSteps = whole ? nullptr : &r.watches;
 }
 
+// The first crossing of a scan takes its colours from the selection the scan comes with, but when
+// the next step has a crossing too, that step draws the same dots again in the colours it chooses
+// itself: the selection the scan comes with is then never seen.
+bool SelectionShows(const StepWatch* steps, int count) {
+  const StepWatch* first =
+      std::find_if(steps, steps + count, [](const StepWatch& w) { return w.den != 0; });
+  return first + 1 >= steps + count || first[1].den == 0;
+}
+
+// The last step of a scan that must be solved for the dots of its drawn steps: a drawn step's
+// own, but for the first crossing the second's, which draws its dots again in their colours; -1
+// when no step is drawn. The scan has at least two crossings.
+int LastSolvedStep(const StepWatch* steps, int count) {
+  int first = -1, second = -1;
+  for (int k = 0; k < count && second < 0; ++k) {
+    if (steps[k].den == 0) continue;
+    (first < 0 ? first : second) = k;
+  }
+  int through = -1;
+  for (int k = 0; k < count; ++k) {
+    if (steps[k].draw) through = std::max(through, k == first ? second : k);
+  }
+  return through;
+}
+
 // The selection that level k leaves, when both its scans choose it (each has at least two steps
 // with a crossing): its row scan's, whatever came before.
 void SelectionAfterLevel(LineRenderer& r, const CellSurface& c, int k, const StepWatch* rowSteps) {
@@ -795,12 +824,8 @@ bool DrawReliefRuns(LineRenderer& r, const CellSurface& c, StepRange levels) {
   const StepWatch* columnSteps = watches.data();
   const StepWatch* rowSteps = watches.data() + c.cw + 1;
   r.rowsFrom = c.cw + 1;
-  // The column scan's first crossing takes its colours from the selection it comes with, but
-  // when the next step has a crossing too, that step draws the same dots again in the colours it
-  // chooses itself: the selection the level before leaves is then never seen.
-  const auto firstCrossing =
-      std::find_if(columnSteps, rowSteps, [](const StepWatch& w) { return w.den != 0; });
-  const bool selectionSeen = firstCrossing + 1 == rowSteps || firstCrossing[1].den == 0;
+  const bool selectionSeen = SelectionShows(columnSteps, c.cw + 1);
+  const bool rowSelectionSeen = SelectionShows(rowSteps, c.ch + 1);
   for (StepWatch& w : watches) w.change = NextPlaceChange(r, c, w, levels.first, levels.last);
   int drawn = levels.first - 1;
   for (int k = levels.first; k < levels.last;) {
@@ -810,8 +835,17 @@ bool DrawReliefRuns(LineRenderer& r, const CellSurface& c, StepRange levels) {
     if (selectionSeen && last - 1 > drawn) SelectionAfterLevel(r, c, last - 1, rowSteps);
     const float v = r.levels[static_cast<size_t>(last)];
     DrawnSteps(r, end);
-    LevelScan(r, c, Scan::kColumns, v, columnSteps);
-    LevelScan(r, c, Scan::kRows, v, rowSteps);
+    if (!r.drawnSteps || selectionSeen) {
+      LevelScan(r, c, Scan::kColumns, v, columnSteps);
+      LevelScan(r, c, Scan::kRows, v, rowSteps);
+    } else {
+      // Neither the selection this level leaves nor, unless the row scan shows it, the one its
+      // column scan leaves is ever seen: each scan is solved only as far as its drawn dots need.
+      const int columnsThrough = rowSelectionSeen ? INT_MAX : LastSolvedStep(columnSteps, c.cw + 1);
+      const int rowsThrough = LastSolvedStep(rowSteps, c.ch + 1);
+      if (columnsThrough >= 0) LevelScan(r, c, Scan::kColumns, v, columnSteps, columnsThrough);
+      if (rowsThrough >= 0) LevelScan(r, c, Scan::kRows, v, rowSteps, rowsThrough);
+    }
     r.drawnSteps = nullptr;
     drawn = last;
     k = end;
