@@ -171,7 +171,7 @@ struct EdgeLevels {
 };
 
 EdgeLevels HoldEdgeLevels() {
-  constexpr size_t kMostLevels = size_t{1} << 22;
+  constexpr size_t kMostLevels = size_t{1} << 24;
   EdgeLevels e;
   for (std::vector<float>* levels : {&e.up, &e.down}) {
     WalkEdgeLevels(levels == &e.up, [&](float level) {

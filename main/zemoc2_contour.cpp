@@ -928,7 +928,7 @@ LineRenderer MakeRenderer(ContourLineMode mode) {
 // the lowest and the highest raised grid value, in order. Not when a value is not finite (a cell's
 // range is then no interval) or when they would be too many to hold.
 void CollectLevels(LineRenderer& r, int nx, int ny) {
-  constexpr size_t kMostLevels = size_t{1} << 22;
+  constexpr size_t kMostLevels = size_t{1} << 24;
   r.levels.clear();
   r.levelTable = false;
   if (!std::isfinite(r.eps)) return;
