@@ -169,6 +169,10 @@ int Run::Start(const std::string& program, std::string_view script,
   posix_spawn_file_actions_addchdir_np(&actions, DriveA().c_str());
   std::string out = root_ + "/stdout.txt";
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  const std::string err = root_ + "/stderr.txt";
+  if (captureStderr_) {
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  }
   pid_t pid = 0;
   int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);

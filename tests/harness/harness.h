@@ -121,6 +121,10 @@ class Run {
 
   // What the programs wrote to their standard output, all runs of this Run together.
   std::string Stdout() const { return Read("stdout.txt"); }
+  // From now on the programs' standard error goes to a file instead of the test's own (where
+  // the sanitizers' reports are otherwise seen), and Stderr() reads it.
+  void CaptureStderr() { captureStderr_ = true; }
+  std::string Stderr() const { return Read("stderr.txt"); }
 
   // The printer stream as bytes.
   std::string Printer() const;
@@ -130,6 +134,7 @@ class Run {
   std::map<std::string, std::string> env_;
   std::vector<std::string> unset_;
   pc98::Machine* machine_ = nullptr;
+  bool captureStderr_ = false;
 };
 
 // Gives a host file the local modification time, as a listing's date word shows it.

@@ -263,8 +263,11 @@ TEST_P(DamagedMachineFile, IsRefusedWithAMessage) {
   GetParam().damage(*static_cast<Machine*>(p));
   munmap(p, sizeof(Machine));
   run.SetEnv("PC98_MACHINE", path);
+  run.CaptureStderr();
   EXPECT_EQ(run.Start("pc98probe", "x", {"print HELLO;key;exit 0"}), 1);
   EXPECT_EQ(run.Stdout(), "") << "nothing ran on the damaged machine";
+  EXPECT_NE(run.Stderr().find("the machine file " + path + " is damaged"), std::string::npos)
+      << run.Stderr();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -296,7 +299,11 @@ struct SettingCase {
   const char* keys;   // nullptr: PC98_KEYS unset; "SCRIPT": the run's key script
   const char* clock;  // nullptr: PC98_CLOCK unset
   int status;
+  const char* says = "";  // what stderr tells of a refused setting
 };
+
+constexpr char kNeedsKeys[] = "pc98probe: a headless run needs its key script";
+constexpr char kClockForm[] = "pc98probe: PC98_CLOCK must be a time as YYYY-MM-DDTHH:MM:SS";
 
 class HeadlessSettings : public ::testing::TestWithParam<SettingCase> {};
 
@@ -313,21 +320,28 @@ TEST_P(HeadlessSettings, AreCheckedBeforeTheRunStarts) {
   } else {
     run.UnsetEnv("PC98_CLOCK");
   }
+  run.CaptureStderr();
   EXPECT_EQ(run.Start("pc98probe", "", {"print HELLO;exit 0"}), c.status);
+  if (*c.says) {
+    EXPECT_NE(run.Stderr().find(c.says), std::string::npos) << run.Stderr();
+  } else {
+    EXPECT_EQ(run.Stderr(), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, HeadlessSettings,
-    ::testing::Values(SettingCase{"NoKeyScript", nullptr, "2026-12-21T10:00:00", 2},
-                      SettingCase{"EmptyKeyScriptName", "", "2026-12-21T10:00:00", 2},
-                      SettingCase{"ClockMonthOutside", "SCRIPT", "2026-13-01T10:00:00", 2},
-                      SettingCase{"ClockDayOutside", "SCRIPT", "2026-02-29T10:00:00", 2},
-                      SettingCase{"ClockWithABlank", "SCRIPT", "2026-12-21 10:00:00", 2},
-                      SettingCase{"ClockWithMore", "SCRIPT", "2026-12-21T10:00:00Z", 2},
-                      SettingCase{"ClockAWord", "SCRIPT", "yesterday", 2},
-                      SettingCase{"EmptyClockTakesTheHostsTime", "SCRIPT", "", 0},
-                      SettingCase{"LeapDay", "SCRIPT", "2024-02-29T23:59:59", 0},
-                      SettingCase{"NoClockTakesTheHostsTime", "SCRIPT", nullptr, 0}),
+    ::testing::Values(
+        SettingCase{"NoKeyScript", nullptr, "2026-12-21T10:00:00", 2, kNeedsKeys},
+        SettingCase{"EmptyKeyScriptName", "", "2026-12-21T10:00:00", 2, kNeedsKeys},
+        SettingCase{"ClockMonthOutside", "SCRIPT", "2026-13-01T10:00:00", 2, kClockForm},
+        SettingCase{"ClockDayOutside", "SCRIPT", "2026-02-29T10:00:00", 2, kClockForm},
+        SettingCase{"ClockWithABlank", "SCRIPT", "2026-12-21 10:00:00", 2, kClockForm},
+        SettingCase{"ClockWithMore", "SCRIPT", "2026-12-21T10:00:00Z", 2, kClockForm},
+        SettingCase{"ClockAWord", "SCRIPT", "yesterday", 2, kClockForm},
+        SettingCase{"EmptyClockTakesTheHostsTime", "SCRIPT", "", 0},
+        SettingCase{"LeapDay", "SCRIPT", "2024-02-29T23:59:59", 0},
+        SettingCase{"NoClockTakesTheHostsTime", "SCRIPT", nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
