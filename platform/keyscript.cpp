@@ -119,23 +119,30 @@ size_t BraceEnd(std::string_view line, size_t i) {
   return close;
 }
 
-bool ParseLine(std::string_view line, std::vector<ScriptEvent>& events) {
+// On failure `bad` is the piece of the line that could not be read.
+bool ParseLine(std::string_view line, std::vector<ScriptEvent>& events, std::string_view& bad) {
   for (size_t i = 0; i < line.size();) {
     ScriptEvent ev{ScriptEvent::kKey, "", "", 0};
+    size_t next = i;
+    bool read = true;
     if (line[i] == '{') {
       if (i + 1 < line.size() && line[i + 1] == '{') {
         ev.key = "{";
-        i += 2;
+        next = i + 2;
       } else {
         size_t close = BraceEnd(line, i);
-        if (close == std::string_view::npos) return false;
-        if (!Command(line.substr(i + 1, close - i - 1), ev)) return false;
-        i = close + 1;
+        next = close == std::string_view::npos ? line.size() : close + 1;
+        read = close != std::string_view::npos && Command(line.substr(i + 1, close - i - 1), ev);
       }
-    } else if (!CharacterKey(line, i, ev.key)) {
+    } else {
+      read = CharacterKey(line, next, ev.key);
+    }
+    if (!read) {
+      bad = line.substr(i, next - i);
       return false;
     }
     events.push_back(std::move(ev));
+    i = next;
   }
   return true;
 }
@@ -154,8 +161,9 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptEvent>& events, std
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.starts_with("#")) continue;
-    if (!ParseLine(line, events)) {
-      error = "key script line " + std::to_string(number) + ": cannot read \"" + std::string(line) +
+    std::string_view bad;
+    if (!ParseLine(line, events, bad)) {
+      error = "key script line " + std::to_string(number) + ": cannot read \"" + std::string(bad) +
               "\"";
       return false;
     }

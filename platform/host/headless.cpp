@@ -17,25 +17,28 @@
 namespace pc98 {
 namespace {
 
+// Read once. A script that cannot be read ends the program; the way out may wait for a key
+// again, and then finds no script instead of reading and reporting it a second time.
 const std::vector<ScriptEvent>& Script() {
-  static std::vector<ScriptEvent> events = [] {
-    std::vector<ScriptEvent> parsed;
-    const char* name = std::getenv("PC98_KEYS");
-    if (!name || !*name) return parsed;
-    std::ifstream in(name, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "pc98: cannot read the key script %s\n", name);
-      std::exit(1);
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!ParseKeyScript(text.str(), parsed, error)) {
-      std::fprintf(stderr, "pc98: %s: %s\n", name, error.c_str());
-      std::exit(1);
-    }
-    return parsed;
-  }();
+  static std::vector<ScriptEvent> events;
+  static bool read = false;
+  if (read) return events;
+  read = true;
+  const char* name = std::getenv("PC98_KEYS");
+  if (!name || !*name) return events;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "pc98: cannot read the key script %s\n", name);
+    std::exit(1);
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!ParseKeyScript(text.str(), events, error)) {
+    events.clear();
+    std::fprintf(stderr, "pc98: %s: %s\n", name, error.c_str());
+    std::exit(1);
+  }
   return events;
 }
 

@@ -98,7 +98,17 @@ TEST(KeyScript, MalformedLinesAreNamed) {
     std::string error;
     EXPECT_FALSE(ParseKeyScript(std::string("ok\n") + bad, ev, error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string("\"") + bad + "\""), std::string::npos) << error;
   }
+}
+
+TEST(KeyScript, TheErrorNamesThePieceThatCannotBeRead) {
+  std::vector<ScriptEvent> ev;
+  std::string error;
+  EXPECT_FALSE(ParseKeyScript("{F1}ab{S}{RET}", ev, error));
+  EXPECT_EQ(error, "key script line 1: cannot read \"{S}\"");
+  EXPECT_FALSE(ParseKeyScript("{F1}{WAIT 10", ev, error));
+  EXPECT_EQ(error, "key script line 1: cannot read \"{WAIT 10\"");
 }
 
 TEST(KeyScript, LongestWaitIsTheCounters) {
