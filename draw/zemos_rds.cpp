@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/program.h"
 #include "platform/random.h"
 #include "platform/text.h"
 
@@ -230,6 +231,7 @@ void DrawStereogramDots(int x0, int y0, int w, int h) {
   pc98::FlushKeys();
 
   for (int k = 1; k <= r.rdsDotCount; ++k) {
+    pc98::ExitIfPoweredOff();
     if (pc98::CheckKey() == std::string(1, pc98::kEsc)) break;
     ShowCounter(r.rdsDotCount - k);
     const int m = static_cast<int>(std::floor(pc98::Rnd() * 4));

@@ -61,6 +61,11 @@ const LongDrawing kDrawings[] = {
     {"EdgeLabels", [] { DrawEdgeLabels(100, 20, 190, 190); }},
     {"ContourMap", DrawContourMap},
     {"ColourMap", DrawColourMap},
+    {"StereogramDots",
+     [] {
+       conditionRecord.rdsDotCount = 500;
+       DrawStereogramDots(100, 20, 400, 300);
+     }},
 };
 INSTANTIATE_TEST_SUITE_P(Drawings, SwitchedOff, ::testing::ValuesIn(kDrawings),
                          [](const auto& info) { return std::string(info.param.name); });
