@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 #include <string_view>
 
 #include "common/gen2_number.h"
@@ -187,10 +186,15 @@ EdgeLevels HoldEdgeLevels() {
 // The first index in [lo, hi) where holds(index) is true, holds being false and then true.
 template <class Holds>
 int FirstHolding(int lo, int hi, Holds&& holds) {
-  const auto indexes = std::views::iota(lo, std::max(lo, hi));
-  return lo +
-         static_cast<int>(std::ranges::partition_point(indexes, [&](int k) { return !holds(k); }) -
-                          indexes.begin());
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (holds(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
 }
 
 // The held levels that cross one edge, [first, end) in the order the edge visits them, with
