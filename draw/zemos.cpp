@@ -183,20 +183,6 @@ EdgeLevels HoldEdgeLevels() {
   return e;
 }
 
-// The first index in [lo, hi) where holds(index) is true, holds being false and then true.
-template <class Holds>
-int FirstHolding(int lo, int hi, Holds&& holds) {
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (holds(mid)) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  return lo;
-}
-
 // The held levels that cross one edge, [first, end) in the order the edge visits them, with
 // their distances from its first point: these never decrease, so a label's level is found by
 // halving instead of visiting every crossing.

@@ -98,6 +98,21 @@ PalettePair FlatCellPair(int levelIndex, int levelsPerColour);
 // Draws the level lines of the grid over the plot area whose top-left corner is (x0, y0).
 void DrawContourLines(ContourLineMode mode, int x0, int y0);
 
+// The first index in [lo, hi) where holds(index) is true, holds being false and then true (hi
+// when it never holds): crossings of steadily moving levels are found by halving.
+template <class Holds>
+int FirstHolding(int lo, int hi, Holds&& holds) {
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (holds(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
 // The column of a colour legend (LegendKind 1 colour map, 2 solid surface) with n divisions:
 // the box height, the bottom line, and whether a colour map's column was re-centred on dot
 // line 200 because it is taller than the available height.

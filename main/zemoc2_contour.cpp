@@ -259,21 +259,7 @@ StepRange ShownSteps(const LineRenderer& r, const CellSurface& c, Scan scan) {
   return {static_cast<int>(first), static_cast<int>(last)};
 }
 
-// The first step in [lo, hi) where holds(step) becomes true, holds being false and then true.
-template <class Holds>
-int FirstHolding(int lo, int hi, Holds&& holds) {
-  while (lo < hi) {
-    const int mid = lo + (hi - lo) / 2;
-    if (holds(mid)) {
-      hi = mid;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  return lo;
-}
-
-// The same, found from a guess: the range is widened from it, doubling, before it is halved, so
+// FirstHolding, found from a guess: the range is widened from it, doubling, before it is halved, so
 // a good guess costs a few calls.
 template <class Holds>
 int FirstHoldingNear(int lo, int hi, int guess, Holds&& holds) {
